@@ -1,0 +1,35 @@
+// A message host for tests: records every box and answers from a queue.
+#pragma once
+
+#include <deque>
+#include <vector>
+
+#include "platform/messages.h"
+
+namespace platform {
+
+class CapturingMessageHost : public MessageHost {
+ public:
+  // Installs itself on construction and restores the previous host when
+  // destroyed, so a test cannot leak its host into the next one.
+  CapturingMessageHost();
+  ~CapturingMessageHost() override;
+  CapturingMessageHost(const CapturingMessageHost&) = delete;
+  CapturingMessageHost& operator=(const CapturingMessageHost&) = delete;
+
+  MessageResult Show(const MessageRequest& request) override;
+
+  // Answers for the next boxes, in order; a box with no queued answer takes
+  // its first button.
+  void QueueAnswer(MessageResult answer) { answers_.push_back(answer); }
+
+  const std::vector<MessageRequest>& shown() const { return shown_; }
+  void Clear() { shown_.clear(); }
+
+ private:
+  MessageHost* previous_;
+  std::deque<MessageResult> answers_;
+  std::vector<MessageRequest> shown_;
+};
+
+}  // namespace platform

@@ -1,0 +1,14 @@
+// The table of obc's subcommands. A subcommand is defined in its own file and
+// listed here, in the order `obc --help` shows them.
+#include <vector>
+
+#include "command_line.h"
+
+namespace obc::cli {
+
+std::span<const Command> Commands() {
+  static const std::vector<Command> kCommands = {};
+  return kCommands;
+}
+
+}  // namespace obc::cli

@@ -1,0 +1,16 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  obc::cli::Streams io{std::cin, std::cout, std::cerr};
+  try {
+    return obc::cli::RunObc(args, io);
+  } catch (const std::exception& e) {
+    std::cerr << "obc: " << e.what() << "\n";
+    return obc::cli::kExitFailure;
+  }
+}

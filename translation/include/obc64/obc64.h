@@ -1,0 +1,57 @@
+/*
+ * obc64: the braille translation library, its exported C interface.
+ *
+ * Conventions shared by every function:
+ * - Results are 1 for success and 0 for failure, or a pointer that is null on
+ *   failure, unless a function says otherwise. No function lets an error
+ *   escape in any other way.
+ * - Byte strings are zero-terminated and in the rule table's code page (an
+ *   8-bit code page or UTF-8); functions named Unicode or ending in W take
+ *   zero-terminated UTF-16 (char16_t units here); functions named Utf8 take
+ *   UTF-8. Paths are UTF-8 bytes.
+ * - Memory the library allocates for a caller comes from the heap of
+ *   ObcMalloc; the caller releases it with ObcFree (ObcFreeDefinition and
+ *   ObcFreeUtf8String are other names of the same function).
+ * - The library is for use from one thread at a time.
+ */
+#ifndef OBC64_OBC64_H_
+#define OBC64_OBC64_H_
+
+#include <stdint.h>
+
+#include "obc64/export.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Frame and memory. */
+
+/* A new block of `size` bytes from the library's heap, or null (also for a
+ * negative size). The caller frees it with ObcFree. */
+OBC_EXPORT void* ObcMalloc(int32_t size);
+
+/* The block resized with its contents kept up to the smaller size; a null
+ * block gives a new one. Null on failure, and the old block stays valid. */
+OBC_EXPORT void* ObcRealloc(void* block, int32_t size);
+
+/* Releases a block of the library's heap; null is allowed. */
+OBC_EXPORT void ObcFree(void* block);
+OBC_EXPORT void ObcFreeDefinition(void* block);
+OBC_EXPORT void ObcFreeUtf8String(void* block);
+
+/* Length of a zero-terminated byte string in bytes; 0 for null. */
+OBC_EXPORT uint32_t ObcStrlen(const char* text);
+
+/* Writes the rule table magic 0x0155AAFF to *value1 and 0x7FFFFC to *value2
+ * (each when given). When `buffer` is given and holds at least 5 bytes,
+ * copies "text" with its terminator into it and returns 1; otherwise returns
+ * 0 and leaves the buffer untouched. */
+OBC_EXPORT int32_t ObcRegister(uint32_t* value1, uint32_t* value2, char* buffer,
+                               int32_t buffer_size);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* OBC64_OBC64_H_ */
