@@ -24,8 +24,14 @@ if(OBC_FUZZ)
 endif()
 
 # Test executables: one per module, its cases registered with CTest.
+# The fuzz build only needs the fuzz targets: there the test executables are
+# defined but not built, and not registered.
 function(obc_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(OBC_FUZZ)
+    add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
+    return()
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE obc_options GTest::gtest GTest::gmock GTest::gtest_main
                         ${ARG_LIBS})
