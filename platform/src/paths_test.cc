@@ -28,8 +28,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"mixed\\dir/x.tar.gz", "mixed\\dir/", "x.tar.gz", ".gz"},
                       SplitCase{"plain", "", "plain", ""},
                       SplitCase{"dir.d/noext", "dir.d/", "noext", ""},
-                      SplitCase{"trailing/", "trailing/", "", ""},
-                      SplitCase{"", "", "", ""}));
+                      SplitCase{"trailing/", "trailing/", "", ""}, SplitCase{"", "", "", ""}));
 
 TEST(Paths, JoinAddsOneSlashOnlyWhereNeeded) {
   EXPECT_EQ(JoinPath("a", "b.txt"), "a/b.txt");

@@ -15,8 +15,8 @@ namespace {
 class TempFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("platform-test-" + std::to_string(::getpid()));
+    root_ =
+        std::filesystem::temp_directory_path() / ("platform-test-" + std::to_string(::getpid()));
     setenv("OXEL_SYSTEM_ROOT", root_.c_str(), 1);
   }
   void TearDown() override {

@@ -16,9 +16,7 @@
 
 namespace obc::le {
 
-inline uint16_t Get16(const unsigned char* p) {
-  return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
+inline uint16_t Get16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 inline uint32_t Get32(const unsigned char* p) {
   return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
          (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
@@ -91,9 +89,7 @@ class ByteView {
     return false;
   }
 
-  std::string_view AsString() const {
-    return {reinterpret_cast<const char*>(data_), size_};
-  }
+  std::string_view AsString() const { return {reinterpret_cast<const char*>(data_), size_}; }
 
  private:
   const unsigned char* data_ = nullptr;

@@ -27,8 +27,8 @@ FunctionLibrary FunctionLibrary::Load(std::string_view path, const char* entry_n
   return library;
 }
 
-std::string FunctionLibrary::Call(std::span<const uint32_t> values,
-                                  std::string_view rest_of_line, void* scratch) const {
+std::string FunctionLibrary::Call(std::span<const uint32_t> values, std::string_view rest_of_line,
+                                  void* scratch) const {
   if (entry_ == nullptr) return {};
   const std::string text(rest_of_line);  // the library gets a terminated copy
   // Room for the library plus a terminator of our own, so that a library
@@ -40,8 +40,8 @@ std::string FunctionLibrary::Call(std::span<const uint32_t> values,
                                                    scratch);
       break;
     case 1:
-      reinterpret_cast<FunctionEntryOneValue>(entry_)(values[0], text.c_str(),
-                                                      kFunctionLibraryRoom, output, scratch);
+      reinterpret_cast<FunctionEntryOneValue>(entry_)(values[0], text.c_str(), kFunctionLibraryRoom,
+                                                      output, scratch);
       break;
     default:
       reinterpret_cast<FunctionEntryValues>(entry_)(static_cast<int32_t>(values.size()),

@@ -27,8 +27,7 @@ namespace obc {
 
 inline constexpr int32_t kFunctionLibraryRoom = 1022;
 
-using FunctionEntryPlain = int32_t (*)(const char* text, int32_t room, char* output,
-                                       void* scratch);
+using FunctionEntryPlain = int32_t (*)(const char* text, int32_t room, char* output, void* scratch);
 using FunctionEntryOneValue = int32_t (*)(uint32_t value, const char* text, int32_t room,
                                           char* output, void* scratch);
 using FunctionEntryValues = int32_t (*)(int32_t count, const uint32_t* values, const char* text,

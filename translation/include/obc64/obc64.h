@@ -50,6 +50,13 @@ OBC_EXPORT uint32_t ObcStrlen(const char* text);
 OBC_EXPORT int32_t ObcRegister(uint32_t* value1, uint32_t* value2, char* buffer,
                                int32_t buffer_size);
 
+/* Braille cells. */
+
+/* The mode character for a key of an eight-dot braille keyboard: '1' (49)
+ * when the key code is below 64, else '2' (50). The first argument is not
+ * used. */
+OBC_EXPORT int32_t Obc8dotKB2Br(int32_t ignored, int32_t key_code);
+
 #ifdef __cplusplus
 }
 #endif
