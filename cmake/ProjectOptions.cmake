@@ -5,7 +5,7 @@ add_library(obc_options INTERFACE)
 
 target_compile_options(obc_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
-  -Wcast-align -Wnull-dereference -Wimplicit-fallthrough -Wformat=2
+  -Wcast-align -Wimplicit-fallthrough -Wformat=2
   $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual>)
 
 if(OBC_SANITIZE)

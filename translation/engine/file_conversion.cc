@@ -1,0 +1,180 @@
+#include "engine/file_conversion.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "engine/line_wrapper.h"
+
+namespace obc {
+
+namespace {
+
+constexpr std::size_t kMaxLineBytes = 1023;
+
+// A file descriptor closed when it goes out of scope.
+class File {
+ public:
+  File() = default;
+  explicit File(int fd) : fd_(fd) {}
+  ~File() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  File& operator=(File&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  int fd() const { return fd_; }
+  bool open() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+// An output opened without truncating, so that a failure to open a later
+// file leaves it as it was; `created` tells whether the open made it.
+struct Output {
+  File file;
+  bool created = false;
+};
+
+Status OpenOutput(const std::string& path, Output* out) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd >= 0) {
+    out->created = true;
+  } else if (errno == EEXIST) {
+    fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  }
+  if (fd < 0) return Status::IoError("cannot create " + path + ": " + std::strerror(errno));
+  out->file = File(fd);
+  return Status::Ok();
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Reads the input in blocks and hands out its lines.
+class LineReader {
+ public:
+  explicit LineReader(int fd) : fd_(fd) {}
+
+  // The next line: up to and including CR LF (given back as one line feed),
+  // or kMaxLineBytes bytes. False at the end of the input, with `line`
+  // holding the last, unfinished part (possibly empty).
+  bool Next(std::string* line) {
+    line->clear();
+    while (line->size() < kMaxLineBytes) {
+      if (!Fill()) return false;
+      const char c = block_[pos_++];
+      ++read_;
+      if (c == '\r') {
+        if (!Fill()) {
+          line->push_back(c);
+          return false;
+        }
+        if (block_[pos_] == '\n') {
+          ++pos_;
+          ++read_;
+          line->push_back('\n');
+          return true;
+        }
+      }
+      line->push_back(c);
+    }
+    return true;
+  }
+
+  uint64_t read() const { return read_; }
+
+ private:
+  bool Fill() {
+    if (pos_ < size_) return true;
+    ssize_t n;
+    do {
+      n = ::read(fd_, block_.data(), block_.size());
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0) return false;
+    size_ = static_cast<std::size_t>(n);
+    pos_ = 0;
+    return true;
+  }
+
+  int fd_;
+  std::vector<char> block_ = std::vector<char>(64 * 1024);
+  std::size_t size_ = 0;
+  std::size_t pos_ = 0;
+  uint64_t read_ = 0;
+};
+
+}  // namespace
+
+Result<FileConversionResult> ConvertFile(const FileConversion& request,
+                                         const LineTranslator& translate,
+                                         const FileProgress& progress) {
+  const File input(::open(request.input_path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!input.open()) {
+    return Status::IoError("cannot open " + request.input_path + ": " + std::strerror(errno));
+  }
+  struct stat info {};
+  const uint64_t total = ::fstat(input.fd(), &info) == 0 ? static_cast<uint64_t>(info.st_size) : 0;
+
+  Output text_out, cell_out;
+  if (Status s = OpenOutput(request.text_path, &text_out); !s.ok()) return s;
+  if (Status s = OpenOutput(request.cell_path, &cell_out); !s.ok()) {
+    if (text_out.created) ::unlink(request.text_path.c_str());
+    return s;
+  }
+  // Both outputs are open: only now are earlier contents replaced.
+  if (::ftruncate(text_out.file.fd(), 0) != 0 || ::ftruncate(cell_out.file.fd(), 0) != 0) {
+    return Status::IoError("cannot replace the output files");
+  }
+
+  const LineWrapper text_wrapper(' ', request.width);
+  const LineWrapper cell_wrapper('@', request.width);
+  std::string line, text_carry, cell_carry, text, cells, text_lines, cell_lines;
+  LineReader reader(input.fd());
+  FileConversionResult result = FileConversionResult::kDone;
+  bool more = true;
+  while (more) {
+    more = reader.Next(&line);
+    if (!more) line.push_back('\n');  // the last, unfinished line
+    text.clear();
+    cells.clear();
+    translate(line, &text, &cells);
+    text_carry += text;
+    cell_carry += cells;
+    text_lines.clear();
+    cell_lines.clear();
+    const std::size_t text_count = text_wrapper.Drain(&text_carry, &text_lines);
+    const std::size_t cell_count = cell_wrapper.Drain(&cell_carry, &cell_lines);
+    if (text_count < cell_count) text_lines.append(cell_count - text_count, '\n');
+    if (cell_count < text_count) cell_lines.append(text_count - cell_count, '\n');
+    if (!WriteAll(text_out.file.fd(), text_lines) || !WriteAll(cell_out.file.fd(), cell_lines)) {
+      return Status::IoError("cannot write the output files");
+    }
+    if (more && progress && !progress(reader.read(), total)) {
+      result = FileConversionResult::kStopped;
+      break;
+    }
+  }
+  if (progress) progress(0, total);
+  return result;
+}
+
+}  // namespace obc
