@@ -14,9 +14,9 @@ std::string FunctionLibraryPath(std::string_view recorded_name, std::string_view
   return platform::JoinPath(platform::FolderPart(table_path), file);
 }
 
-FunctionLibrary FunctionLibrary::Load(std::string_view path, const char* entry_name,
-                                      std::string* error) {
-  FunctionLibrary library;
+LoadedFunctionLibrary LoadedFunctionLibrary::Load(std::string_view path, const char* entry_name,
+                                                  std::string* error) {
+  LoadedFunctionLibrary library;
   library.module_ = platform::Module::Load(path, error);
   if (!library.module_.loaded()) return library;
   library.entry_ = library.module_.Bind(entry_name);
@@ -27,8 +27,8 @@ FunctionLibrary FunctionLibrary::Load(std::string_view path, const char* entry_n
   return library;
 }
 
-std::string FunctionLibrary::Call(std::span<const uint32_t> values, std::string_view rest_of_line,
-                                  void* scratch) const {
+std::string LoadedFunctionLibrary::Call(std::span<const uint32_t> values,
+                                        std::string_view rest_of_line, void* scratch) const {
   if (entry_ == nullptr) return {};
   const std::string text(rest_of_line);  // the library gets a terminated copy
   // Room for the library plus a terminator of our own, so that a library

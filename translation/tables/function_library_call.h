@@ -40,14 +40,14 @@ std::string FunctionLibraryPath(std::string_view recorded_name, std::string_view
 
 // A loaded function library and its entry point. Moves, does not copy; the
 // library stays loaded as long as the object lives.
-class FunctionLibrary {
+class LoadedFunctionLibrary {
  public:
-  FunctionLibrary() = default;
+  LoadedFunctionLibrary() = default;
 
   // Loads the library at `path` and binds `entry_name`. Unbound (and the
   // library unloaded) when either fails; `error` then says why.
-  static FunctionLibrary Load(std::string_view path, const char* entry_name,
-                              std::string* error = nullptr);
+  static LoadedFunctionLibrary Load(std::string_view path, const char* entry_name,
+                                    std::string* error = nullptr);
 
   bool bound() const { return entry_ != nullptr; }
 

@@ -33,7 +33,7 @@ TEST(FunctionLibraryPath, NameWithAFolderIsUsedAsWrittenOtherwiseTheTablesFolder
   }
 }
 
-TEST(FunctionLibrary, EachCallFormReceivesItsValues) {
+TEST(LoadedFunctionLibrary, EachCallFormReceivesItsValues) {
   const struct {
     const char* entry;
     std::vector<uint32_t> values;
@@ -45,27 +45,30 @@ TEST(FunctionLibrary, EachCallFormReceivesItsValues) {
   };
   for (const auto& c : cases) {
     std::string error;
-    const FunctionLibrary library = FunctionLibrary::Load(SampleLibraryPath(), c.entry, &error);
+    const LoadedFunctionLibrary library =
+        LoadedFunctionLibrary::Load(SampleLibraryPath(), c.entry, &error);
     ASSERT_TRUE(library.bound()) << error;
     EXPECT_EQ(library.Call(c.values, "rest of line", nullptr), c.expected) << c.entry;
   }
 }
 
-TEST(FunctionLibrary, OutputWithoutTerminatorIsCutAtTheRoom) {
-  const FunctionLibrary library = FunctionLibrary::Load(SampleLibraryPath(), "SampleFlood");
+TEST(LoadedFunctionLibrary, OutputWithoutTerminatorIsCutAtTheRoom) {
+  const LoadedFunctionLibrary library =
+      LoadedFunctionLibrary::Load(SampleLibraryPath(), "SampleFlood");
   ASSERT_TRUE(library.bound());
   EXPECT_EQ(library.Call({}, "x", nullptr), std::string(kFunctionLibraryRoom, 'x'));
 }
 
-TEST(FunctionLibrary, MissingLibraryOrEntryLeavesItUnboundWithEmptyOutput) {
+TEST(LoadedFunctionLibrary, MissingLibraryOrEntryLeavesItUnboundWithEmptyOutput) {
   std::string error;
-  const FunctionLibrary no_file = FunctionLibrary::Load("/nonexistent/libx.so", "E", &error);
+  const LoadedFunctionLibrary no_file =
+      LoadedFunctionLibrary::Load("/nonexistent/libx.so", "E", &error);
   EXPECT_FALSE(no_file.bound());
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(no_file.Call({}, "text", nullptr), "");
 
-  const FunctionLibrary no_entry =
-      FunctionLibrary::Load(SampleLibraryPath(), "NoSuchEntry", &error);
+  const LoadedFunctionLibrary no_entry =
+      LoadedFunctionLibrary::Load(SampleLibraryPath(), "NoSuchEntry", &error);
   EXPECT_FALSE(no_entry.bound());
   EXPECT_EQ(error, "no entry point NoSuchEntry");
   const std::vector<uint32_t> one = {1};
