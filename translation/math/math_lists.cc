@@ -29,7 +29,9 @@ std::size_t MatchLength(const Items& items, std::string_view text, std::size_t p
   for (const auto& item : items) {
     const std::string_view candidate(item);
     if (candidate.empty()) return 0;
-    if (StartsWithAt(text, pos, candidate)) return candidate.size();
+    if (pos < text.size() && text[pos] == candidate[0] && StartsWithAt(text, pos, candidate)) {
+      return candidate.size();
+    }
   }
   return 0;
 }

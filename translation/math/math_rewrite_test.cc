@@ -193,8 +193,8 @@ TEST(MathRewrite, TheLineGrowsAsFarAsTheMarkupNeeds) {
   std::string markup;
   std::string expected;
   for (int k = 0; k < 3000; ++k) {
-    markup += "a/b+";
-    expected += "\\obcdiv0{a}{b}+";
+    markup += "a/b+x^{a,b}y ";
+    expected += "\\obcdiv0{a}{b}+x^{a\\obc246 b}\\obc5 y ";
   }
   EXPECT_EQ(Rewrite(markup), expected);
 }

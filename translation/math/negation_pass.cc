@@ -1,5 +1,6 @@
 #include "math/negation_pass.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "math/markup_scan.h"
@@ -9,11 +10,14 @@ namespace obc::math {
 void NegationPass(std::string& line) {
   constexpr std::string_view kNot = "\\not{\\!";
   constexpr std::size_t kBrace = 4;  // offset of the `{` opened by `\not{`
-  std::string out;
-  std::size_t i = 0;
+  std::size_t i = line.find(kNot);
+  if (i == std::string::npos) return;
+  std::string out(line, 0, i);
   while (i < line.size()) {
     if (!StartsWithAt(line, i, kNot)) {
-      out += line[i++];
+      const std::size_t next = std::min(line.find(kNot, i), line.size());
+      out.append(line, i, next - i);
+      i = next;
       continue;
     }
     std::string contents;

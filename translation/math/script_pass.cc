@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "math/markup_scan.h"
+#include "math/split_line.h"
 
 namespace obc::math {
 
@@ -81,6 +82,11 @@ std::vector<bool> InsideCommandNames(std::string_view line) {
   return inside;
 }
 
+// Walks the positions of the line as it was from the last to the first. At
+// position i the text before i is still as it was, whatever has been written
+// after it: the walk keeps the line split at i, the untouched text in front
+// and the rewritten text from i on in the back, so edits next to i stay
+// cheap. Offsets into the back count from i.
 class ScriptWalk {
  public:
   ScriptWalk(std::string& line, const MathMatcher& lists)
@@ -88,51 +94,59 @@ class ScriptWalk {
         length_(line.size()),
         words_(LevelWords(line)),
         inside_command_(InsideCommandNames(line)),
-        lists_(lists) {}
+        lists_(lists),
+        split_(std::move(line), SplitLine::Cursor::kAtEnd) {}
 
-  // Right to left over the positions of the line as it was: the bytes before
-  // a position are then still as they were, whatever has been written after
-  // it, so positions need no translating.
   void Run() {
     for (std::size_t i = length_; i-- > 0;) {
+      split_.MoveLeft();
       const uint32_t word = words_[i];
-      if (word != 0 && line_[i] == ',' && (i == 0 || line_[i - 1] != '\\')) ScriptComma(i);
+      if (word != 0 && split_.back()[0] == ',' && (i == 0 || split_.front().back() != '\\')) {
+        ScriptComma();
+      }
       if ((word & kEndMark) == kEndMark) {
         ScriptEnd(i);
       } else if (!NumericSubscript(i)) {
         OtherPosition(i);
       }
     }
+    line_ = split_.Take();
   }
 
  private:
-  // Length of the terminator that starts at p, or 0.
-  std::size_t TerminatorAt(std::size_t p, bool inside_command) const {
-    if (p < line_.size() && (line_[p] == '\n' || line_[p] == '\f' || line_[p] == '\r')) return 1;
+  // Length of the terminator that starts `offset` bytes into the back, or 0.
+  std::size_t TerminatorAt(std::size_t offset, bool inside_command) const {
+    const std::string_view back = split_.back();
+    if (offset < back.size() &&
+        (back[offset] == '\n' || back[offset] == '\f' || back[offset] == '\r')) {
+      return 1;
+    }
     if (inside_command) return 0;
-    if (const std::size_t n = lists_.Punctuation(line_, p); n != 0) return n;
-    if (const std::size_t n = lists_.Spacing(line_, p); n != 0) return n;
-    return lists_.Comparison(line_, p);
+    if (const std::size_t n = lists_.Punctuation(back, offset); n != 0) return n;
+    if (const std::size_t n = lists_.Spacing(back, offset); n != 0) return n;
+    return lists_.Comparison(back, offset);
   }
 
-  bool PunctuationAfterScript(std::size_t p) const {
-    if (lists_.Punctuation(line_, p) != 0) return true;
+  bool PunctuationAfterScript(std::size_t offset) const {
+    const std::string_view back = split_.back();
+    if (lists_.Punctuation(back, offset) != 0) return true;
     constexpr std::size_t kTextCommand = 8;  // `\textrm{` or `\textbf{`
-    return (StartsWithAt(line_, p, "\\textrm{") || StartsWithAt(line_, p, "\\textbf{")) &&
-           lists_.Punctuation(line_, p + kTextCommand) != 0;
+    return (StartsWithAt(back, offset, "\\textrm{") || StartsWithAt(back, offset, "\\textbf{")) &&
+           lists_.Punctuation(back, offset + kTextCommand) != 0;
   }
 
   // A comma in a script, with a spacing command directly after it, becomes
   // the script comma.
-  void ScriptComma(std::size_t i) {
+  void ScriptComma() {
+    const std::string_view back = split_.back();
     std::size_t length = 1;
-    if (StartsWithAt(line_, i + 1, "\\!") || StartsWithAt(line_, i + 1, "\\,") ||
-        StartsWithAt(line_, i + 1, "\\:") || StartsWithAt(line_, i + 1, "\\;")) {
+    if (StartsWithAt(back, 1, "\\!") || StartsWithAt(back, 1, "\\,") ||
+        StartsWithAt(back, 1, "\\:") || StartsWithAt(back, 1, "\\;")) {
       length = 3;
-    } else if (StartsWithAt(line_, i + 1, "\\quad")) {
+    } else if (StartsWithAt(back, 1, "\\quad")) {
       length = 6;
     }
-    line_.replace(i, length, kScriptComma);
+    split_.ReplaceBack(0, length, kScriptComma);
   }
 
   void ScriptEnd(std::size_t i) {
@@ -140,50 +154,52 @@ class ScriptWalk {
     // follows it. (A comma there has just become a longer token, so the line
     // as it now stands is no guide.)
     if (i + 1 >= length_) return;
-    const std::size_t next = i + 1;
-    const uint32_t next_word = words_[next];
+    const uint32_t next_word = words_[i + 1];
     if ((next_word & kFieldsMask) != 0) {
       // Back into an enclosing script, unless a script mark or end follows.
-      if ((next_word & kEndMark) == 0) line_.insert(next, LevelPath(next_word));
+      if ((next_word & kEndMark) == 0) split_.InsertBack(1, LevelPath(next_word));
       return;
     }
-    if (TerminatorAt(next, inside_command_[next]) != 0) return;
-    std::size_t p = next;
-    while (p < line_.size() && IsBlank(line_[p])) ++p;
-    if (p == line_.size() || StartsWithAt(line_, p, "\\\\")) return;
-    if (PunctuationAfterScript(next)) {
-      line_.insert(next, kPunctuationIndicator);
+    if (TerminatorAt(1, inside_command_[i + 1]) != 0) return;
+    const std::string_view back = split_.back();
+    std::size_t p = 1;
+    while (p < back.size() && IsBlank(back[p])) ++p;
+    if (p == back.size() || StartsWithAt(back, p, "\\\\")) return;
+    if (PunctuationAfterScript(1)) {
+      split_.InsertBack(1, kPunctuationIndicator);
       return;
     }
-    p = next;
-    while (p < line_.size() && IsWhite(line_[p])) ++p;
-    if (p < line_.size() && line_[p] == '&') return;
+    p = 1;
+    while (p < back.size() && IsWhite(back[p])) ++p;
+    if (p < back.size() && back[p] == '&') return;
     for (const std::string_view layout : {"\\end", "\\begin", "\\left", "\\right"}) {
-      if (StartsWithAt(line_, p, layout)) return;
+      if (StartsWithAt(back, p, layout)) return;
     }
-    line_.insert(next, kBaselineIndicator);
+    split_.InsertBack(1, kBaselineIndicator);
   }
 
   // A subscript of digits on a single letter (`+x_{12}`) becomes the digits
   // and a filler. True when it applied.
   bool NumericSubscript(std::size_t i) {
     if (i < 2 || words_[i] != (kSubscriptMark | kSubscript)) return false;
-    if (!IsAsciiLetter(line_[i - 1]) || IsAsciiLetter(line_[i - 2])) return false;
-    if (i + 1 >= line_.size() || line_[i + 1] != '{') return false;
-    std::size_t close = i + 2;
-    while (close < line_.size() && IsAsciiDigit(line_[close])) ++close;
-    if (close >= line_.size() || line_[close] != '}') return false;
+    const std::string_view front = split_.front();
+    if (!IsAsciiLetter(front[i - 1]) || IsAsciiLetter(front[i - 2])) return false;
+    const std::string_view back = split_.back();
+    if (back.size() < 2 || back[1] != '{') return false;
+    std::size_t close = 2;
+    while (close < back.size() && IsAsciiDigit(back[close])) ++close;
+    if (close >= back.size() || back[close] != '}') return false;
 
-    std::string replacement = line_.substr(i + 2, close - (i + 2));
+    std::string replacement(back.substr(2, close - 2));
     const std::size_t after = close + 1;
     std::size_t replaced_end = after;
     // The byte before `after` is the closing brace, a separator.
-    if (TerminatorAt(after, false) != 0 || StartsWithAt(line_, after, "_") ||
-        StartsWithAt(line_, after, "^")) {
+    if (TerminatorAt(after, false) != 0 || StartsWithAt(back, after, "_") ||
+        StartsWithAt(back, after, "^")) {
       replacement += "   ";
-    } else if (StartsWithAt(line_, after, kBaselineIndicator)) {
+    } else if (StartsWithAt(back, after, kBaselineIndicator)) {
       const std::size_t beyond = after + kBaselineIndicator.size();
-      if (beyond < line_.size() && IsAsciiDigit(line_[beyond])) {
+      if (beyond < back.size() && IsAsciiDigit(back[beyond])) {
         replacement += "   ";
       } else {
         replacement += ' ';
@@ -192,7 +208,7 @@ class ScriptWalk {
     } else {
       replacement += "\\; ";
     }
-    line_.replace(i, replaced_end - i, replacement);
+    split_.ReplaceBack(0, replaced_end, replacement);
     return true;
   }
 
@@ -201,20 +217,21 @@ class ScriptWalk {
     if ((word & kEndMark) != 0) {
       // A script mark: deeper levels write their whole path.
       const std::string path = LevelPath(word);
-      if (path.size() > 1) line_.replace(i, 1, path);
+      if (path.size() > 1) split_.ReplaceBack(0, 1, path);
       return;
     }
-    if (const std::size_t spacing = lists_.Spacing(line_, i); spacing != 0) {
+    // On the base line there is no level to restate.
+    if ((word & kFieldsMask) == 0) return;
+    if (const std::size_t spacing = lists_.Spacing(split_.back(), 0); spacing != 0) {
       // After a comma the script comma takes the spacing command in.
-      if (i == 0 || line_[i - 1] != ',') line_.insert(i + spacing, LevelPath(word));
+      if (i == 0 || split_.front().back() != ',') split_.InsertBack(spacing, LevelPath(word));
       return;
     }
-    if (const std::size_t length = TerminatorAt(i, inside_command_[i]); length != 0) {
-      const std::string path = LevelPath(word);
-      if (path.empty()) return;
-      std::size_t p = i + length;
-      while (p < line_.size() && IsWhite(line_[p])) ++p;
-      line_.insert(p, path);
+    if (const std::size_t length = TerminatorAt(0, inside_command_[i]); length != 0) {
+      const std::string_view back = split_.back();
+      std::size_t p = length;
+      while (p < back.size() && IsWhite(back[p])) ++p;
+      split_.InsertBack(p, LevelPath(word));
     }
   }
 
@@ -223,6 +240,7 @@ class ScriptWalk {
   const std::vector<uint32_t> words_;
   const std::vector<bool> inside_command_;
   const MathMatcher& lists_;
+  SplitLine split_;
 };
 
 }  // namespace

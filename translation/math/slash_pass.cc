@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "math/markup_scan.h"
+#include "math/split_line.h"
 
 namespace obc::math {
 
@@ -52,31 +53,35 @@ std::size_t DenominatorEnd(std::string_view line, std::size_t start) {
 
 void SlashPass(std::string& line) {
   constexpr std::string_view kOpen = "\\obcdiv{";
-  std::size_t scan = 0;
-  while ((scan = line.find('/', scan)) != std::string::npos) {
-    const std::size_t slash = scan;
-    std::size_t numerator_end = slash;
-    while (numerator_end > 0 && IsBlank(line[numerator_end - 1])) --numerator_end;
-    const std::size_t numerator_start = NumeratorStart(line, numerator_end);
-    std::size_t denominator_start = slash + 1;
-    while (denominator_start < line.size() && IsBlank(line[denominator_start])) {
+  if (line.find('/') == std::string::npos) return;
+  // The front holds the converted text before the slash being looked at; the
+  // back starts with that slash.
+  SplitLine split(std::move(line), SplitLine::Cursor::kAtStart);
+  std::size_t slash;
+  while ((slash = split.back().find('/')) != std::string_view::npos) {
+    split.MoveRight(slash);
+    const std::string_view before = split.front();
+    std::size_t numerator_end = before.size();
+    while (numerator_end > 0 && IsBlank(before[numerator_end - 1])) --numerator_end;
+    const std::size_t numerator_start = NumeratorStart(before, numerator_end);
+    const std::string_view after = split.back();
+    std::size_t denominator_start = 1;
+    while (denominator_start < after.size() && IsBlank(after[denominator_start])) {
       ++denominator_start;
     }
-    const std::size_t denominator_end = DenominatorEnd(line, denominator_start);
+    const std::size_t denominator_end = DenominatorEnd(after, denominator_start);
 
-    std::string fraction;
-    fraction.reserve(kOpen.size() + (numerator_end - numerator_start) +
-                     (denominator_end - denominator_start) + 3);
-    fraction += kOpen;
-    fraction.append(line, numerator_start, numerator_end - numerator_start);
-    fraction += "}{";
-    const std::size_t denominator_offset = fraction.size();
-    fraction.append(line, denominator_start, denominator_end - denominator_start);
-    fraction += '}';
-    line.replace(numerator_start, denominator_end - numerator_start, fraction);
-    // Slashes inside the denominator (in its groups) are still to come.
-    scan = numerator_start + denominator_offset;
+    std::string opening(kOpen);
+    opening.append(before.substr(numerator_start, numerator_end - numerator_start));
+    opening += "}{";
+    split.TruncateFront(numerator_start);
+    split.AppendFront(opening);
+    // The slash and its blanks go; the denominator stays in the back, so that
+    // slashes inside its groups are still to come.
+    split.ReplaceBack(denominator_end, 0, "}");
+    split.ReplaceBack(0, denominator_start, "");
   }
+  line = split.Take();
 }
 
 }  // namespace obc::math
