@@ -70,7 +70,7 @@ std::vector<uint32_t> LevelWords(std::string_view line) {
   return words;
 }
 
-// after_command[p]: scanning back from the byte before p, a `\` comes before
+// inside[p]: scanning back from the byte before p, a `\` comes before
 // any separator, so p lies inside a command name. Only bytes before p count,
 // and the walk never changes those, so this is worked out once.
 std::vector<bool> InsideCommandNames(std::string_view line) {

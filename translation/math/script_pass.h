@@ -11,7 +11,8 @@
 //   - `\obc5 ` where the base line resumes after a script, `\obc456 ` before
 //     punctuation written as `\textrm{.}` or `\textbf{.}` there;
 //   - `\obc246 ` for a comma inside a script;
-//   - `x1 ` for a one-digit-run subscript on a single letter (`+x_{1}y`).
+//   - the digits and a filler in place of a subscript of digits on a single
+//     letter (`+x_{1}y` becomes `+x1 y`).
 #pragma once
 
 #include <string>
