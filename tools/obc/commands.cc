@@ -1,5 +1,7 @@
 // The table of obc's subcommands. A subcommand is defined in its own file and
 // listed here, in the order `obc --help` shows them.
+#include "commands.h"
+
 #include <vector>
 
 #include "command_line.h"
@@ -7,7 +9,9 @@
 namespace obc::cli {
 
 std::span<const Command> Commands() {
-  static const std::vector<Command> kCommands = {};
+  static const std::vector<Command> kCommands = {
+      kMathCommand,
+  };
   return kCommands;
 }
 

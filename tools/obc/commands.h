@@ -1,0 +1,11 @@
+// The obc tool's subcommands, each defined in its own <name>_command.cc and
+// listed in commands.cc.
+#pragma once
+
+#include "command_line.h"
+
+namespace obc::cli {
+
+extern const Command kMathCommand;
+
+}  // namespace obc::cli

@@ -1,0 +1,30 @@
+// Nesting depth of stretches of a line, as the fraction and radical passes
+// count it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace obc::math {
+
+// A stretch of the line: [begin, end).
+struct Extent {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+
+// Every byte starts at depth 0; taking the extents in the order given (by
+// position), every byte of an extent gets the depth its first byte has at that
+// moment, plus 1. Extents that overlap without nesting (possible with
+// unbalanced braces) are therefore taken as written, not repaired.
+// REQUIRES: every extent lies within [0, length) and is not empty.
+std::vector<uint32_t> NestingDepths(std::size_t length, const std::vector<Extent>& extents);
+
+// The byte written after a name for a nesting value: value 1 gives '0', 2
+// gives '1', and so on. Values past what one byte holds stay at 0xFF, so that
+// deep nesting never wraps round to a small digit or to a NUL byte.
+char NestingDigit(uint32_t value);
+
+}  // namespace obc::math
