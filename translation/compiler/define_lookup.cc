@@ -80,6 +80,8 @@ int32_t LookUpDefine(std::string_view included_text, std::string_view name) {
     SkipBlanks(&text);
     if (text.substr(0, name.size()) != name) continue;
     text.remove_prefix(name.size());
+    // The name must end here: "define WINDOWS = 5" is no define of WIN.
+    if (!text.empty() && !IsBlank(text.front()) && text.front() != '=') continue;
     SkipBlanks(&text);
     if (!text.empty() && text.front() == '=') text.remove_prefix(1);
     SkipBlanks(&text);

@@ -15,8 +15,9 @@ namespace obc::compiler {
 
 // The value of the first line "define NAME..." of `included_text` (a text
 // whose inclusions are resolved): blanks and tabs around the line dropped,
-// the word "define", optional blanks or tabs, then a text beginning with
-// `name`; the value is the decimal number after an optional "=" and blanks.
+// the word "define", optional blanks or tabs, then `name`, ended by a blank,
+// a tab, "=" or the line end; the value is the decimal number after an
+// optional "=" and blanks.
 // -1 when no line matches.
 int32_t LookUpDefine(std::string_view included_text, std::string_view name);
 

@@ -71,7 +71,9 @@ bool Includer::Include(std::string_view text, const std::string& current_file, i
     const std::string path = IncludedFilePath(IncludedFileName(copy), is_library,
                                               context_.source_folder, context_.library_folder);
     if (depth + 1 > kIncludeDepthLimit) {
-      ReportCompileErrorText(22, path.c_str(), index, "Can not open file");
+      // Named by the file and line that would nest too deep: the target is
+      // a file that does open, so its name alone would not show the cycle.
+      ReportCompileErrorText(22, current_file.c_str(), index, "Can not open file");
       return false;
     }
     std::optional<std::string> contents = files_.Read(path);

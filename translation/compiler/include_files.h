@@ -70,7 +70,8 @@ struct IncludeContext {
 
 // The text with its inclusions resolved and position markers added, or
 // nothing after error 21 (no memory) or when inclusions nest deeper than
-// kIncludeDepthLimit (error 22 for the line that would go deeper). A file
+// kIncludeDepthLimit (error 22 "Can not open file", with the file and line
+// index of the include line that would go deeper). A file
 // that cannot be opened reports error 22 "Can not open file" with its path
 // as the file name and the including line's index; the line is dropped and
 // the stage goes on. `current_file` names `text` in the markers.
