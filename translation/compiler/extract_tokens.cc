@@ -252,7 +252,12 @@ bool ParseTokenLine(std::string_view line, Token* token) {
   // "_kind(VALUE) {TEXT}"
   if (head.size() < 12 || head[0] != '_' || head[7] != '(' || head.back() != '}') return false;
   const std::size_t close = head.find(") {", 8);
-  if (close == std::string_view::npos || !IsDigits(head.substr(8, close - 8))) return false;
+  if (close == std::string_view::npos) return false;
+  // A number beyond 32 bits keeps its low bits and may show as negative.
+  std::string_view digits = head.substr(8, close - 8);
+  const bool negative = !digits.empty() && digits.front() == '-';
+  if (negative) digits.remove_prefix(1);
+  if (!IsDigits(digits)) return false;
   const std::string_view kind = head.substr(1, 6);
   if (kind == "braill") {
     token->kind = TokenKind::kBraille;
@@ -267,7 +272,8 @@ bool ParseTokenLine(std::string_view line, Token* token) {
   } else {
     return false;
   }
-  token->value = NumberValue(head.substr(8, close - 8));
+  token->value = NumberValue(digits);
+  if (negative) token->value = static_cast<int32_t>(0u - static_cast<uint32_t>(token->value));
   token->text.assign(head.substr(close + 3, head.size() - close - 4));
   return true;
 }

@@ -156,7 +156,8 @@ TEST(ExtractTokens, StopsWhenTheProgressSaysSo) {
 TEST(ParseTokenLine, ReadsBackEveryForm) {
   SymbolTable symbols;
   const std::string stream = *ExtractTokens(
-      "<<dir;x/m.txt;7>\nlist a = [_string(00000)] p12 9 ?? l:2*\n", Strings(), &symbols);
+      "<<dir;x/m.txt;7>\nlist a = [_string(00000)] p12 9 ?? l:2* 4294967295\n", Strings(),
+      &symbols);
   std::vector<Token> tokens;
   std::size_t at = 0;
   while (at < stream.size()) {
@@ -166,7 +167,7 @@ TEST(ParseTokenLine, ReadsBackEveryForm) {
     tokens.push_back(token);
     at = end + 1;
   }
-  ASSERT_EQ(tokens.size(), 12u);
+  ASSERT_EQ(tokens.size(), 13u);
   EXPECT_EQ(tokens[0].kind, TokenKind::kReserved);
   EXPECT_EQ(tokens[0].value, 11);
   EXPECT_EQ(tokens[0].position.file, "dir;x/m.txt");
@@ -185,6 +186,10 @@ TEST(ParseTokenLine, ReadsBackEveryForm) {
   EXPECT_EQ(tokens[7].text, "??");
   EXPECT_EQ(tokens[11].kind, TokenKind::kReserved);
   EXPECT_EQ(tokens[11].text, "*");
+  // A number beyond 32 bits keeps its low bits.
+  EXPECT_EQ(tokens[12].kind, TokenKind::kNumber);
+  EXPECT_EQ(tokens[12].value, -1);
+  EXPECT_EQ(tokens[12].text, "4294967295");
 
   Token token;
   EXPECT_FALSE(ParseTokenLine("list a\n", &token));
