@@ -1,6 +1,6 @@
 #include "compiler/extract_tokens.h"
 
-#include <cstdio>
+#include <charconv>
 #include <vector>
 
 #include "compiler/line_reader.h"
@@ -61,6 +61,7 @@ class Tokenizer {
       : strings_(strings), symbols_(symbols) {}
 
   void Line(std::string_view content);
+  std::vector<Piece> pieces_;  // the current line's words, reused
   void SetPosition(const SourcePosition& position) { position_ = position; }
   std::string& output() { return output_; }
 
@@ -68,6 +69,7 @@ class Tokenizer {
   void Emit(const char* kind, int32_t value, std::string_view text, int column);
   void EmitString(std::string_view digits, std::size_t index, int column);
   void EmitError(std::string_view word, int kind, int column);
+  void AppendPosition(int column);
   // Classifies pieces[i]; returns how many pieces it took.
   std::size_t Classify(const std::vector<Piece>& pieces, std::size_t i);
 
@@ -78,13 +80,40 @@ class Tokenizer {
   std::string output_;
 };
 
+// The token stream is the largest text of a compile (a line per token), so
+// its lines are appended piece by piece without temporaries.
+void AppendNumber(std::string* out, int64_t value, int width) {
+  char digits[24];
+  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+  const std::size_t length = static_cast<std::size_t>(end.ptr - digits);
+  const bool negative = value < 0;
+  if (negative) *out += '-';
+  const std::size_t shown = length - (negative ? 1 : 0);
+  if (static_cast<std::size_t>(width) > shown) {
+    out->append(static_cast<std::size_t>(width) - shown, '0');
+  }
+  out->append(digits + (negative ? 1 : 0), shown);
+}
+
+void Tokenizer::AppendPosition(int column) {
+  output_ += " [";
+  output_ += position_.file;
+  output_ += ';';
+  AppendNumber(&output_, position_.line, 0);
+  output_ += ',';
+  AppendNumber(&output_, column, 0);
+  output_ += "]\n";
+}
+
 void Tokenizer::Emit(const char* kind, int32_t value, std::string_view text, int column) {
-  char head[32];
-  std::snprintf(head, sizeof head, "_%s(%05d) {", kind, value);
-  output_ += head;
+  output_ += '_';
+  output_ += kind;
+  output_ += '(';
+  AppendNumber(&output_, value, 5);
+  output_ += ") {";
   output_.append(text);
-  output_ += "} [" + position_.file + ";" + std::to_string(position_.line) + "," +
-             std::to_string(column) + "]\n";
+  output_ += '}';
+  AppendPosition(column);
 }
 
 void Tokenizer::EmitString(std::string_view digits, std::size_t index, int column) {
@@ -95,15 +124,17 @@ void Tokenizer::EmitString(std::string_view digits, std::size_t index, int colum
     const unsigned char byte = static_cast<unsigned char>(c);
     output_ += byte < 32 && byte != 27 ? '\xFF' : c;
   }
-  output_ += "} [" + position_.file + ";" + std::to_string(position_.line) + "," +
-             std::to_string(column) + "]\n";
+  output_ += '}';
+  AppendPosition(column);
 }
 
 void Tokenizer::EmitError(std::string_view word, int kind, int column) {
   output_ += "ERROR: ";
   output_.append(word);
-  output_ += " is not an allowed token (" + std::to_string(kind) + ") [" + position_.file + ";" +
-             std::to_string(position_.line) + "," + std::to_string(column) + "]\n";
+  output_ += " is not an allowed token (";
+  AppendNumber(&output_, kind, 0);
+  output_ += ')';
+  AppendPosition(column);
 }
 
 std::size_t Tokenizer::Classify(const std::vector<Piece>& pieces, std::size_t i) {
@@ -163,7 +194,8 @@ std::size_t Tokenizer::Classify(const std::vector<Piece>& pieces, std::size_t i)
 }
 
 void Tokenizer::Line(std::string_view content) {
-  std::vector<Piece> pieces;
+  std::vector<Piece>& pieces = pieces_;
+  pieces.clear();
   std::size_t i = 0;
   while (i < content.size()) {
     while (i < content.size() && (content[i] == ' ' || content[i] == '\t' || content[i] == '=')) {

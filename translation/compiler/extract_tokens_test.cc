@@ -155,9 +155,9 @@ TEST(ExtractTokens, StopsWhenTheProgressSaysSo) {
 
 TEST(ParseTokenLine, ReadsBackEveryForm) {
   SymbolTable symbols;
-  const std::string stream = *ExtractTokens(
-      "<<dir;x/m.txt;7>\nlist a = [_string(00000)] p12 9 ?? l:2* 4294967295\n", Strings(),
-      &symbols);
+  const std::string stream =
+      *ExtractTokens("<<dir;x/m.txt;7>\nlist a = [_string(00000)] p12 9 ?? l:2* 4294967295\n",
+                     Strings(), &symbols);
   std::vector<Token> tokens;
   std::size_t at = 0;
   while (at < stream.size()) {

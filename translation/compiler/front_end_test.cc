@@ -96,10 +96,11 @@ TEST(FrontEnd, EveryIntermediateFormOfASmallSource) {
 
   const std::optional<StringTable> strings = BuildStringTable(*defined);
   ASSERT_TRUE(strings.has_value());
-  EXPECT_EQ(strings->Block(), std::string("\x06\0\0\0"
-                                          "\x1C\0\0\0\x1E\0\0\0\x20\0\0\0\x22\0\0\0\x24\0\0\0\x26\0\0\0"
-                                          "3\0a\0b\0c\0a\0AB\"\0",
-                                          42));
+  EXPECT_EQ(strings->Block(),
+            std::string("\x06\0\0\0"
+                        "\x1C\0\0\0\x1E\0\0\0\x20\0\0\0\x22\0\0\0\x24\0\0\0\x26\0\0\0"
+                        "3\0a\0b\0c\0a\0AB\"\0",
+                        42));
 
   std::vector<ListName> lists;
   const std::optional<std::string> replaced = ReplaceStrings(*defined, &lists);
