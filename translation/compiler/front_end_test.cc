@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <new>
 #include <sstream>
 
 #include "compiler/compile_error_log.h"
@@ -147,6 +149,53 @@ TEST(FrontEnd, EveryIntermediateFormOfASmallSource) {
             "_braill(00065) {p17} [M;12,27]\n"
             "_reserv(00001) {>} [M;12,31]\n");
   EXPECT_EQ(CompileErrorLogText(), "");
+}
+
+}  // namespace
+}  // namespace obc::compiler
+
+namespace obc::compiler {
+namespace {
+
+// Runs out of memory at the second line a stage reads.
+class MemoryRunsOut : public StageProgress {
+ public:
+  bool LineRead(std::size_t) override {
+    if (++lines_ == 2) throw std::bad_alloc();
+    return true;
+  }
+
+ private:
+  int lines_ = 0;
+};
+
+TEST(FrontEnd, AFailedAllocationEndsAStageWithItsError) {
+  const std::string text = "<<m.txt;4>\nlist a = [\"x\"]\n<<m.txt;5>\nb\n";
+  struct Case {
+    const char* stage;
+    std::function<bool(StageProgress*)> run;
+    std::string log;
+  } cases[] = {
+      {"inclusion",
+       [&](StageProgress* progress) {
+         IncludeContext context;
+         context.progress = progress;
+         return IncludeFiles(text, "m.txt", context).has_value();
+       },
+       "Error: 21. File: m.txt. Can not allocate internally used memory for included files\n"},
+      {"defines",
+       [&](StageProgress* progress) { return ResolveDefines(text, progress).has_value(); },
+       "Error: 3. File: m.txt. Line: 4. Can not allocate internally used memory for the defines\n"},
+      {"string replacement",
+       [&](StageProgress* progress) { return ReplaceStrings(text, nullptr, progress).has_value(); },
+       "Error: 5. File: m.txt. Line: 4. Can not allocate internally used memory\n"},
+  };
+  for (const Case& c : cases) {
+    ReportCompileError(0, nullptr, 0, nullptr);
+    MemoryRunsOut progress;
+    EXPECT_FALSE(c.run(&progress)) << c.stage;
+    EXPECT_EQ(CompileErrorLogText(), c.log) << c.stage;
+  }
 }
 
 }  // namespace

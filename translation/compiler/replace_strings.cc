@@ -31,6 +31,7 @@ std::string ListNameOf(std::string_view content) {
 
 std::optional<std::string> ReplaceStrings(std::string_view text, std::vector<ListName>* list_names,
                                           StageProgress* progress) {
+  SourcePosition position;
   try {
     std::string output;
     output.reserve(text.size());
@@ -41,6 +42,7 @@ std::optional<std::string> ReplaceStrings(std::string_view text, std::vector<Lis
     while (reader.ReadLine(kLongLineLimit, &line)) {
       if (progress != nullptr) progress->LineRead(reader.position());
       if (ParsePositionMarker(line.text, &marker)) {
+        position = marker;
         output.append(line.text);
         if (!line.HasLineEnd()) output += '\n';
         continue;
@@ -66,7 +68,8 @@ std::optional<std::string> ReplaceStrings(std::string_view text, std::vector<Lis
     }
     return output;
   } catch (const std::bad_alloc&) {
-    ReportCompileErrorText(5, "", 0, "Can not allocate internally used memory");
+    ReportCompileErrorText(5, position.file.c_str(), position.line,
+                           "Can not allocate internally used memory");
     return std::nullopt;
   }
 }

@@ -171,6 +171,7 @@ std::string Reread(std::string written) {
 
 class SinglePass {
  public:
+  explicit SinglePass(DefinedNames* earlier) : earlier_(earlier) {}
   std::optional<std::string> Run(std::string_view text, StageProgress* progress);
 
  private:
@@ -179,6 +180,8 @@ class SinglePass {
 
   std::vector<Define> defines_;  // in pass order: define i is applied by pass i
   std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> pass_of_;
+  // Names from an earlier run of the stage in the same compile; may be null.
+  DefinedNames* earlier_;
   // False once a define line failed: no pass after it runs.
   bool accepting_ = true;
   FirstError error_;
@@ -226,8 +229,10 @@ void SinglePass::ProcessLine(std::string version, std::size_t line_number) {
       if (next == known) {
         // The topmost define line left: the define of the next pass.
         if (!accepting_) return;
-        const std::string message =
-            DefineLineError(define, define.has_equals && pass_of_.count(define.name) != 0);
+        const bool defined_before =
+            define.has_equals && (pass_of_.count(define.name) != 0 ||
+                                  (earlier_ != nullptr && earlier_->count(define.name) != 0));
+        const std::string message = DefineLineError(define, defined_before);
         if (!message.empty()) {
           error_.Offer(known, line_number, position_, message);
           accepting_ = false;
@@ -249,31 +254,36 @@ void SinglePass::ProcessLine(std::string version, std::size_t line_number) {
 }
 
 std::optional<std::string> SinglePass::Run(std::string_view text, StageProgress* progress) {
-  output_.reserve(text.size());
-  LineReader reader(text);
-  Line line;
-  for (std::size_t number = 0; reader.ReadLine(kWorkLineLimit, &line); ++number) {
-    if (progress != nullptr) progress->LineRead(reader.position());
-    ProcessLine(std::string(line.text), number);
+  try {
+    output_.reserve(text.size());
+    LineReader reader(text);
+    Line line;
+    for (std::size_t number = 0; reader.ReadLine(kWorkLineLimit, &line); ++number) {
+      if (progress != nullptr) progress->LineRead(reader.position());
+      ProcessLine(std::string(line.text), number);
+    }
+  } catch (const std::bad_alloc&) {
+    ReportCompileErrorText(3, position_.file.c_str(), position_.line,
+                           "Can not allocate internally used memory for the defines");
+    return std::nullopt;
   }
   if (error_.found) {
     ReportCompileErrorText(4, error_.position.file.c_str(), error_.position.line,
                            error_.message.c_str());
     return std::nullopt;
   }
+  if (earlier_ != nullptr) {
+    for (const Define& define : defines_) earlier_->insert(define.name);
+  }
   return std::move(output_);
 }
 
 }  // namespace
 
-std::optional<std::string> ResolveDefines(std::string_view text, StageProgress* progress) {
-  try {
-    SinglePass pass;
-    return pass.Run(text, progress);
-  } catch (const std::bad_alloc&) {
-    ReportCompileErrorText(3, "", 0, "Can not allocate internally used memory for the defines");
-    return std::nullopt;
-  }
+std::optional<std::string> ResolveDefines(std::string_view text, StageProgress* progress,
+                                          DefinedNames* defined) {
+  SinglePass pass(defined);
+  return pass.Run(text, progress);
 }
 
 }  // namespace obc::compiler

@@ -20,16 +20,25 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "compiler/compile_progress.h"
 
 namespace obc::compiler {
 
+// The names defined so far in a compile. The compile runs the define stage
+// twice (the second time for the defines that state declarations become); a
+// name defined in the first run counts as defined before in the second.
+using DefinedNames = std::unordered_set<std::string>;
+
 // The text with its defines applied and removed, or nothing after error 4
 // ("Parse error", "A defined constant must start with a letter (a - z or
 // A - Z)", "Multiple defines of definition \"NAME\"") or error 3 (no memory),
-// reported with the file and line of its position marker.
-std::optional<std::string> ResolveDefines(std::string_view text, StageProgress* progress = nullptr);
+// reported with the file and line of its position marker. When `defined` is
+// given, its names count as defined before, and the names defined here are
+// added to it.
+std::optional<std::string> ResolveDefines(std::string_view text, StageProgress* progress = nullptr,
+                                          DefinedNames* defined = nullptr);
 
 // The line-level steps shared by the stage and its checks.
 namespace define_lines {

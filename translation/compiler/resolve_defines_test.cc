@@ -108,6 +108,17 @@ TEST(ResolveDefines, ReportsErrorsWithTheirPosition) {
   }
 }
 
+TEST(ResolveDefines, ASecondRunKnowsTheNamesOfTheFirst) {
+  DefinedNames defined;
+  ASSERT_TRUE(ResolveDefines("define A = 1\ndefine B = 2\nA B\n", nullptr, &defined).has_value());
+  EXPECT_EQ(defined, (DefinedNames{"A", "B"}));
+  ReportCompileError(0, nullptr, 0, nullptr);
+  EXPECT_TRUE(ResolveDefines("define C = 3\nC\n", nullptr, &defined).has_value());
+  EXPECT_FALSE(ResolveDefines(Marked({"x", "define B = 4"}), nullptr, &defined).has_value());
+  EXPECT_EQ(CompileErrorLogText(),
+            "Error: 4. File: m.txt. Line: 1. Multiple defines of definition \"B\"\n");
+}
+
 TEST(ResolveDefines, MatchesOnePassPerDefineOnTrickyCases) {
   const std::string long_value(3000, 'v');
   const std::string cases[] = {
