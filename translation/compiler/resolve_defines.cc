@@ -185,9 +185,23 @@ class SinglePass {
   // False once a define line failed: no pass after it runs.
   bool accepting_ = true;
   FirstError error_;
+  // The position the passes take from the last marker line above.
+  const SourcePosition& PositionAt(std::size_t pass) const;
+
   SourcePosition position_;
+  // A define's value can turn a line into the form of a position marker; the
+  // passes that read it in that form take it as one. Such lines since the
+  // last real marker, with the first pass that reads each as a marker.
+  std::vector<std::pair<std::size_t, SourcePosition>> made_markers_;
   std::string output_;
 };
+
+const SourcePosition& SinglePass::PositionAt(std::size_t pass) const {
+  for (auto it = made_markers_.rbegin(); it != made_markers_.rend(); ++it) {
+    if (it->first <= pass) return it->second;
+  }
+  return position_;
+}
 
 void SinglePass::ProcessLine(std::string version, std::size_t line_number) {
   // `version` is the line as the passes from `first_pass` on read it, until
@@ -197,7 +211,12 @@ void SinglePass::ProcessLine(std::string version, std::size_t line_number) {
   while (true) {
     SourcePosition marker;
     if (ParsePositionMarker(version, &marker)) {
-      if (as_read) position_ = marker;
+      if (as_read) {
+        position_ = marker;
+        made_markers_.clear();
+      } else {
+        made_markers_.emplace_back(first_pass, marker);
+      }
       output_ += Split(version).Written();
       return;
     }
@@ -215,6 +234,13 @@ void SinglePass::ProcessLine(std::string version, std::size_t line_number) {
         next = it->second;
       }
     });
+    // Normalising alone can give a line the form of a marker; when no define
+    // changes it in this pass, the next pass reads it as one.
+    if ((next == known || next > first_pass) && ParsePositionMarker(work.content, &marker)) {
+      made_markers_.emplace_back(first_pass + 1, marker);
+      output_ += work.Written();
+      return;
+    }
     if (IsDefineLine(work.content)) {
       const DefineLine define = ParseDefineLine(work.content);
       if (define.has_equals) {
@@ -222,7 +248,8 @@ void SinglePass::ProcessLine(std::string version, std::size_t line_number) {
         // define changes it, and each of them refuses its own name again.
         const auto it = pass_of_.find(define.name);
         if (it != pass_of_.end() && it->second >= first_pass && it->second <= next) {
-          error_.Offer(it->second, line_number, position_, MultipleDefinesError(define.name));
+          error_.Offer(it->second, line_number, PositionAt(it->second),
+                       MultipleDefinesError(define.name));
           return;
         }
       }
@@ -234,7 +261,7 @@ void SinglePass::ProcessLine(std::string version, std::size_t line_number) {
                                   (earlier_ != nullptr && earlier_->count(define.name) != 0));
         const std::string message = DefineLineError(define, defined_before);
         if (!message.empty()) {
-          error_.Offer(known, line_number, position_, message);
+          error_.Offer(known, line_number, PositionAt(known), message);
           accepting_ = false;
           return;
         }

@@ -145,6 +145,10 @@ TEST(ResolveDefines, MatchesOnePassPerDefineOnTrickyCases) {
       // CR LF line ends and markers
       "<<a;0>\r\ndefine A = 1\r\n<<a;1>\r\nA\r\n",
       Marked({"define A = 1", "define A B = 2", "A B", "define 1 = 3"}),
+      // a value that makes a line a position marker for the later passes
+      "define X = <<f;9>\nX\ndefine Y = 1\ndefine 1 = 2\n",
+      "define X = <<f;9>\nX\ndefine 1 = 2\n",
+      "<<m;0>\ndefine X = <<f;9>\n<<m;1>\nX\n<<m;2>\ndefine Y = 1\n<<m;3>\ndefine Y = 2\n",
   };
   for (const std::string& source : cases) ExpectSameAsPasses(source);
 }
@@ -153,9 +157,9 @@ TEST(ResolveDefines, MatchesOnePassPerDefineOnTrickyCases) {
 // collide often.
 TEST(ResolveDefines, MatchesOnePassPerDefineOnRandomSources) {
   std::mt19937 random(20240131);
-  const char* const words[] = {"A",  "B", "C", "define", "=", "\"A\"", "\"",  " ",
-                               "\t", "x", ";", "[",      "-", "1",     "D E", "\\\""};
-  for (int round = 0; round < 3000; ++round) {
+  const char* const words[] = {"A", "B", "C", "define", "=", "\"A\"", "\"",   " ",      "\t",
+                               "x", ";", "[", "-",      "1", "D E",   "\\\"", "<<f;1>", "<<m;"};
+  for (int round = 0; round < 5000; ++round) {
     std::string source;
     const int lines = 1 + static_cast<int>(random() % 8);
     for (int i = 0; i < lines; ++i) {
