@@ -57,6 +57,35 @@ OBC_EXPORT int32_t ObcRegister(uint32_t* value1, uint32_t* value2, char* buffer,
  * used. */
 OBC_EXPORT int32_t Obc8dotKB2Br(int32_t ignored, int32_t key_code);
 
+/* Compile error log and definitions. */
+
+/* The text of the compile error log of the last compile, one record a line
+ * ("Error: N. File: F. Line: L. message"), when the last reported error
+ * number is not 0. The text is owned by the library and stays valid until
+ * the next call of this function or of ObcErrorEx_Close. Otherwise (no error
+ * reported) the log is closed and the result is null. */
+OBC_EXPORT const char* ObcErrorEx_GetError(void);
+
+/* Closes the compile error log and releases its text. */
+OBC_EXPORT void ObcErrorEx_Close(void);
+
+/* Values read from the rule source at `source_path` (its inclusions resolved
+ * with `library_folder` for `library` lines, its continuation lines joined):
+ * the lines that begin with `keyword` (null: no keyword) and then `name`,
+ * whose value is the rest after blanks and an optional "=".
+ * Mode 0: the values of all such lines, each without one pair of enclosing
+ * quotes and zero-terminated, followed by an empty string, in a block the
+ * caller releases with ObcFreeDefinition; 0 when no line matches or the
+ * source cannot be read.
+ * Other modes: the number of the first value that is "0", a non-zero number,
+ * or the name of a define with a non-negative value; when there is none -1
+ * for mode 1 and 0 for the other modes; 0 when the source cannot be read.
+ * ObkGetDefinition is another name of the same function. */
+OBC_EXPORT intptr_t ObcGetDefinition(const char* library_folder, const char* source_path,
+                                     const char* keyword, const char* name, int32_t mode);
+OBC_EXPORT intptr_t ObkGetDefinition(const char* library_folder, const char* source_path,
+                                     const char* keyword, const char* name, int32_t mode);
+
 #ifdef __cplusplus
 }
 #endif
