@@ -78,9 +78,11 @@ RuleFileSpecItem ParseRuleFileSpec(std::string_view spec, int index) {
 
   std::size_t at = blank;
   for (int i = 0; i < index; ++i) {
+    // Without a further blank there is no further word: the parameter does
+    // not exist (rather than the last word being found again).
     const std::size_t next = spec.find(' ', at);
-    if (next != npos) at = next;
-    at = SkipBlanks(spec, at);
+    if (next == npos) return item;
+    at = SkipBlanks(spec, next);
     if (spec.find('=', at) == npos) return item;
   }
   const std::size_t end = std::min(spec.find(' ', at), spec.size());
