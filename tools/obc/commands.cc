@@ -3,11 +3,12 @@
 #include <vector>
 
 #include "command_line.h"
+#include "commands.h"
 
 namespace obc::cli {
 
 std::span<const Command> Commands() {
-  static const std::vector<Command> kCommands = {};
+  static const std::vector<Command> kCommands = {kCodesetCommand};
   return kCommands;
 }
 
