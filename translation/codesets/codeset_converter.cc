@@ -1,7 +1,7 @@
-// Conversion runs in three steps over flat arrays: find the text's end, decode
-// it into the pivot, encode the pivot into one output block. Every step is a
-// direct table index or a few comparisons per unit; nothing is allocated per
-// character (one pivot and one output block per call).
+// Conversion runs over flat arrays: find the text's end, then decode it into
+// the pivot while the target's encoder consumes each pivot character at once.
+// Every step is a direct table index or a few comparisons per unit; one
+// output block is allocated per call and nothing per character.
 #include "codesets/codeset_converter.h"
 
 #include <cstdint>
@@ -22,6 +22,7 @@ bool IsUtf32(CodeSetKind k) { return k == CodeSetKind::kUtf32Le || k == CodeSetK
 bool IsHighSurrogate(uint32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(uint32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 bool IsSurrogate(uint32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 uint16_t Load16(const unsigned char* p, bool big_endian) {
   return big_endian ? static_cast<uint16_t>((p[0] << 8) | p[1])
@@ -128,26 +129,180 @@ std::optional<ConvertedText> SwapUnits(const unsigned char* p, std::size_t units
   return out.Finish(units * width);
 }
 
-// ---- Decoders: source units into the pivot. Each returns the pivot length.
+// ---- Encoders. The pivot is never stored: the decoder hands each pivot
+// character to a sink, which encodes it into the output at once. A sink is
+// the encoder of one target kind; `Unit` is the pivot's unit, char16_t or
+// char32_t, and a character reaches the sink as the pivot would hold it.
 
 template <typename Unit>
-std::size_t DecodeEightBit(const CodeSetTables& cs, const unsigned char* s, std::size_t n,
-                           Unit replacement, Unit* out) {
+struct EightBitSink {
+  const uint8_t* from;
+  unsigned char* o;
+  unsigned char replacement;
+  bool marked = false;  // the previous character was ESC
+
+  void Put(Unit unit) {
+    const uint32_t c = unit;
+    if constexpr (sizeof(Unit) == 2) {
+      const uint8_t v = from[c];
+      if (marked) {
+        // ESC keeps the next character as close to itself as the target allows.
+        marked = false;
+        *o++ = v != 0 ? v : (c < 256 ? static_cast<unsigned char>(c) : replacement);
+      } else if (c == 27) {
+        *o++ = 27;
+        marked = true;
+      } else {
+        *o++ = v != 0 ? v : replacement;
+      }
+    } else {
+      const uint8_t v = c < 65536 ? from[c] : 0;
+      *o++ = v != 0 ? v : replacement;
+    }
+  }
+  void PutAscii(const unsigned char* s, std::size_t k) {
+    for (std::size_t i = 0; i < k; ++i) Put(s[i]);
+  }
+  static constexpr std::size_t kMaxBytes = 1;
+};
+
+template <typename Unit>
+struct DoubleByteSink {
+  const uint16_t* from;
+  unsigned char* o;
+  unsigned char replacement;
+
+  void Put(Unit unit) {
+    const uint32_t c = unit;
+    uint16_t v = 0;
+    if (sizeof(Unit) == 2 || (c < 65536 && !IsSurrogate(c))) v = from[c & 0xFFFF];
+    const auto low = static_cast<unsigned char>(v & 0xFF);
+    if (v >= 256 && low != 0) {
+      *o++ = static_cast<unsigned char>(v >> 8);
+      *o++ = low;
+    } else {
+      *o++ = low != 0 ? low : replacement;
+    }
+  }
+  void PutAscii(const unsigned char* s, std::size_t k) {
+    for (std::size_t i = 0; i < k; ++i) Put(s[i]);
+  }
+  static constexpr std::size_t kMaxBytes = 2;
+};
+
+template <typename Unit>
+struct Utf8Sink {
+  unsigned char* o;
+  unsigned char replacement;
+
+  void Put(Unit unit) {
+    const uint32_t c = unit;
+    if (c < 0x80) {
+      *o++ = static_cast<unsigned char>(c);
+    } else if (c < 0x800) {
+      o[0] = static_cast<unsigned char>(0xC0 | (c >> 6));
+      o[1] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+      o += 2;
+    } else if (IsHighSurrogate(c)) {
+      *o++ = replacement;
+    } else if (IsLowSurrogate(c)) {
+      // nothing: its high surrogate already stood for the pair
+    } else if (c <= 0xFFFF) {
+      o[0] = static_cast<unsigned char>(0xE0 | (c >> 12));
+      o[1] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+      o[2] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+      o += 3;
+    } else {
+      PutLong(c);
+    }
+  }
+  void PutLong(uint32_t c) {
+    int length = 0;
+    if (c <= 0x1FFFFF) {
+      length = 4;
+    } else if (c <= 0x3FFFFFF) {
+      length = 5;
+    } else if (c <= 0x7FFFFFFF) {
+      length = 6;
+    } else {
+      return;  // no UTF-8 form: left out
+    }
+    static constexpr unsigned char kLead[7] = {0, 0, 0, 0, 0xF0, 0xF8, 0xFC};
+    for (int i = length - 1; i > 0; --i) {
+      o[i] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+      c >>= 6;
+    }
+    o[0] = static_cast<unsigned char>(kLead[length] | c);
+    o += length;
+  }
+  void PutAscii(const unsigned char* s, std::size_t k) {
+    std::memcpy(o, s, k);
+    o += k;
+  }
+  static constexpr std::size_t kMaxBytes = sizeof(Unit) == 2 ? 3 : 6;
+};
+
+template <typename Unit, bool kBigEndian>
+struct Utf16Sink {
+  unsigned char* o;
+  unsigned char replacement;
+
+  void Put(Unit unit) {
+    const uint32_t c = unit;
+    if (c < 0xD800 || (c > 0xDFFF && c < 0x10000)) {
+      Store16(o, c, kBigEndian);
+      o += 2;
+    } else if (IsSurrogate(c) || c > 0x10FFFF) {
+      Store16(o, replacement, kBigEndian);
+      o += 2;
+    } else {
+      Store16(o, 0xD800 + ((c - 0x10000) >> 10), kBigEndian);
+      Store16(o + 2, 0xDC00 + ((c - 0x10000) & 0x3FF), kBigEndian);
+      o += 4;
+    }
+  }
+  void PutAscii(const unsigned char* s, std::size_t k) {
+    for (std::size_t i = 0; i < k; ++i) {
+      o[2 * i + (kBigEndian ? 1 : 0)] = s[i];
+      o[2 * i + (kBigEndian ? 0 : 1)] = 0;
+    }
+    o += 2 * k;
+  }
+  static constexpr std::size_t kMaxBytes = sizeof(Unit) == 2 ? 2 : 4;
+};
+
+struct Utf32Sink {
+  unsigned char* o;
+  bool big_endian;
+
+  void Put(char32_t c) {
+    Store32(o, c, big_endian);
+    o += 4;
+  }
+  void PutAscii(const unsigned char* s, std::size_t k) {
+    for (std::size_t i = 0; i < k; ++i) Put(s[i]);
+  }
+  static constexpr std::size_t kMaxBytes = 4;
+};
+
+// ---- Decoders: source units into the pivot, character by character.
+
+template <typename Unit, typename Sink>
+void DecodeEightBit(const CodeSetTables& cs, const unsigned char* s, std::size_t n,
+                    Unit replacement, Sink& sink) {
   // The table with the replacement already entered keeps the loop branch-free.
   Unit table[256];
   for (std::size_t b = 0; b < 256; ++b) {
     const uint16_t v = cs.to_unicode[b];
     table[b] = v != 0 ? static_cast<Unit>(v) : replacement;
   }
-  for (std::size_t i = 0; i < n; ++i) out[i] = table[s[i]];
-  return n;
+  for (std::size_t i = 0; i < n; ++i) sink.Put(table[s[i]]);
 }
 
-template <typename Unit>
-std::size_t DecodeDoubleByte(const CodeSetTables& cs, const unsigned char* s, std::size_t n,
-                             Unit replacement, Unit* out) {
+template <typename Unit, typename Sink>
+void DecodeDoubleByte(const CodeSetTables& cs, const unsigned char* s, std::size_t n,
+                      Unit replacement, Sink& sink) {
   const uint16_t* to = cs.to_unicode;
-  Unit* o = out;
   std::size_t i = 0;
   while (i < n) {
     const unsigned char b = s[i++];
@@ -157,16 +312,15 @@ std::size_t DecodeDoubleByte(const CodeSetTables& cs, const unsigned char* s, st
     } else if (v == kDbcsInvalidByte) {
       v = 0;
     }
-    *o++ = v != 0 ? static_cast<Unit>(v) : replacement;
+    sink.Put(v != 0 ? static_cast<Unit>(v) : replacement);
   }
-  return static_cast<std::size_t>(o - out);
 }
 
 // UTF-8 with sequences of up to 3 bytes (UTF-16 pivot) or 6 bytes (UTF-32).
-template <typename Unit, int kMaxLength>
-std::size_t DecodeUtf8(const unsigned char* s, std::size_t n, Unit replacement, Unit* out) {
-  constexpr bool kWide = kMaxLength > 3;
-  Unit* o = out;
+template <typename Unit, typename Sink>
+void DecodeUtf8(const unsigned char* s, std::size_t n, Unit replacement, Sink& sink) {
+  constexpr bool kWide = sizeof(Unit) == 4;
+  constexpr int kMaxLength = kWide ? 6 : 3;
   std::size_t i = 0;
   uint32_t need = 0;   // continuation bytes still expected by an open sequence
   uint32_t skip = 0;   // continuation bytes still to be skipped
@@ -175,30 +329,53 @@ std::size_t DecodeUtf8(const unsigned char* s, std::size_t n, Unit replacement, 
   bool second = false;  // the next continuation byte is the sequence's second byte
   while (i < n) {
     if ((need | skip) == 0) {
-      while (i + 8 <= n) {
-        uint64_t word;
-        std::memcpy(&word, s + i, 8);
-        if ((word & 0x8080808080808080ull) != 0) break;
-        for (int k = 0; k < 8; ++k) o[k] = s[i + static_cast<std::size_t>(k)];
-        o += 8;
-        i += 8;
+      // With no sequence open, complete well-formed sequences are decoded
+      // whole; they give what the byte-by-byte rules below would give.
+      while (i < n) {
+        const unsigned char c0 = s[i];
+        if (c0 < 0x80) {
+          uint64_t word;
+          if (i + 8 <= n && (std::memcpy(&word, s + i, 8), (word & 0x8080808080808080ull) == 0)) {
+            sink.PutAscii(s + i, 8);
+            i += 8;
+          } else {
+            sink.Put(c0);
+            ++i;
+          }
+        } else if (c0 >= 0xC2 && c0 < 0xE0 && i + 1 < n && IsContinuation(s[i + 1])) {
+          sink.Put(static_cast<Unit>(((c0 & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu)));
+          i += 2;
+        } else if (c0 >= 0xE0 && c0 < 0xF0 && i + 2 < n && IsContinuation(s[i + 1]) &&
+                   IsContinuation(s[i + 2]) && (c0 != 0xE0 || s[i + 1] >= 0xA0)) {
+          sink.Put(static_cast<Unit>(((c0 & 0x0Fu) << 12) | ((s[i + 1] & 0x3Fu) << 6) |
+                                     (s[i + 2] & 0x3Fu)));
+          i += 3;
+        } else if (kWide && c0 >= 0xF0 && c0 < 0xF8 && i + 3 < n && IsContinuation(s[i + 1]) &&
+                   IsContinuation(s[i + 2]) && IsContinuation(s[i + 3]) &&
+                   (c0 != 0xF0 || s[i + 1] >= 0x90)) {
+          sink.Put(static_cast<Unit>(((c0 & 0x07u) << 18) | ((s[i + 1] & 0x3Fu) << 12) |
+                                     ((s[i + 2] & 0x3Fu) << 6) | (s[i + 3] & 0x3Fu)));
+          i += 4;
+        } else {
+          break;
+        }
       }
       if (i >= n) break;
     }
     const unsigned char b = s[i++];
     if (b < 0x80) {
       if ((need | skip) != 0) {
-        *o++ = replacement;
+        sink.Put(replacement);
         need = skip = 0;
       }
-      *o++ = b;
+      sink.Put(b);
     } else if (b < 0xC0) {
       if (skip != 0) {
         --skip;
         continue;
       }
       if (need == 0) {
-        *o++ = replacement;
+        sink.Put(replacement);
         continue;
       }
       if (second) {
@@ -207,22 +384,22 @@ std::size_t DecodeUtf8(const unsigned char* s, std::size_t n, Unit replacement, 
                               (kWide && ((lead == 0xF0 && b < 0x90) || (lead == 0xF8 && b < 0x88) ||
                                          (lead == 0xFC && b < 0x84)));
         if (overlong) {
-          *o++ = replacement;
+          sink.Put(replacement);
           skip = need - 1;
           need = 0;
           continue;
         }
       }
       value = (value << 6) | (b & 0x3Fu);
-      if (--need == 0) *o++ = static_cast<Unit>(value);
+      if (--need == 0) sink.Put(static_cast<Unit>(value));
     } else {
       if (need != 0) {
-        *o++ = replacement;  // the unfinished sequence
+        sink.Put(replacement);  // the unfinished sequence
         need = 0;
       }
       skip = 0;
       if (b <= 0xC1) {  // would only start overlong two-byte forms
-        *o++ = replacement;
+        sink.Put(replacement);
         skip = 1;
         continue;
       }
@@ -242,7 +419,7 @@ std::size_t DecodeUtf8(const unsigned char* s, std::size_t n, Unit replacement, 
         length = b == 0xFE ? 7 : 8, bits = 0;
       }
       if (length > kMaxLength) {
-        *o++ = replacement;
+        sink.Put(replacement);
         skip = static_cast<uint32_t>(length - 1);
         continue;
       }
@@ -252,21 +429,20 @@ std::size_t DecodeUtf8(const unsigned char* s, std::size_t n, Unit replacement, 
       second = true;
     }
   }
-  return static_cast<std::size_t>(o - out);
 }
 
-std::size_t DecodeUtf16ToUtf16(const unsigned char* s, std::size_t n, bool big_endian,
-                               char16_t replacement, char16_t* out) {
+template <typename Sink>
+void DecodeUtf16ToUtf16(const unsigned char* s, std::size_t n, bool big_endian,
+                        char16_t replacement, Sink& sink) {
   for (std::size_t i = 0; i < n; ++i) {
     const uint16_t u = Load16(s + 2 * i, big_endian);
-    out[i] = IsSurrogate(u) ? replacement : static_cast<char16_t>(u);
+    sink.Put(IsSurrogate(u) ? replacement : static_cast<char16_t>(u));
   }
-  return n;
 }
 
-std::size_t DecodeUtf16ToUtf32(const unsigned char* s, std::size_t n, bool big_endian,
-                               char32_t replacement, char32_t* out) {
-  char32_t* o = out;
+template <typename Sink>
+void DecodeUtf16ToUtf32(const unsigned char* s, std::size_t n, bool big_endian,
+                        char32_t replacement, Sink& sink) {
   std::size_t i = 0;
   while (i < n) {
     const uint32_t u = Load16(s + 2 * i, big_endian);
@@ -275,247 +451,102 @@ std::size_t DecodeUtf16ToUtf32(const unsigned char* s, std::size_t n, bool big_e
       if (i < n) {
         const uint32_t next = Load16(s + 2 * i, big_endian);
         if (IsLowSurrogate(next)) {
-          *o++ = static_cast<char32_t>(0x10000 + ((u - 0xD800) << 10) + (next - 0xDC00));
+          sink.Put(static_cast<char32_t>(0x10000 + ((u - 0xD800) << 10) + (next - 0xDC00)));
           ++i;
         } else if (IsHighSurrogate(next)) {
-          *o++ = replacement;
+          sink.Put(replacement);
         }
         // A high surrogate before any other character is dropped.
       }
     } else if (IsLowSurrogate(u)) {
-      *o++ = replacement;
+      sink.Put(replacement);
     } else {
-      *o++ = static_cast<char32_t>(u);
+      sink.Put(static_cast<char32_t>(u));
     }
   }
-  return static_cast<std::size_t>(o - out);
 }
 
-std::size_t DecodeUtf32(const unsigned char* s, std::size_t n, bool big_endian, char32_t* out) {
-  for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<char32_t>(Load32(s + 4 * i, big_endian));
-  return n;
+template <typename Sink>
+void DecodeUtf32(const unsigned char* s, std::size_t n, bool big_endian, Sink& sink) {
+  for (std::size_t i = 0; i < n; ++i) sink.Put(static_cast<char32_t>(Load32(s + 4 * i, big_endian)));
 }
 
-// Pivot units needed at most for `n` source units.
-std::size_t PivotCapacity(CodeSetKind kind, std::size_t n) {
-  // A UTF-8 byte yields at most two units (a replacement for what came
+// Pivot characters that `n` source units give at most.
+std::size_t MaxCharacters(CodeSetKind kind, std::size_t n) {
+  // A UTF-8 byte yields at most two characters (a replacement for what came
   // before, then its own).
   return kind == CodeSetKind::kUtf8 ? 2 * n : n;
 }
 
-template <typename Unit>
-std::size_t Decode(const CodeSetTables& cs, const unsigned char* s, std::size_t n,
-                   Unit replacement, Unit* out) {
+template <typename Unit, typename Sink>
+void Decode(const CodeSetTables& cs, const unsigned char* s, std::size_t n, Unit replacement,
+            Sink& sink) {
   constexpr bool kWide = sizeof(Unit) == 4;
   switch (cs.kind) {
     case CodeSetKind::kEightBit:
-      return DecodeEightBit(cs, s, n, replacement, out);
+      DecodeEightBit(cs, s, n, replacement, sink);
+      break;
     case CodeSetKind::kDoubleByte:
-      return DecodeDoubleByte(cs, s, n, replacement, out);
+      DecodeDoubleByte(cs, s, n, replacement, sink);
+      break;
     case CodeSetKind::kUtf8:
-      return DecodeUtf8<Unit, kWide ? 6 : 3>(s, n, replacement, out);
+      DecodeUtf8(s, n, replacement, sink);
+      break;
     case CodeSetKind::kUtf16Le:
     case CodeSetKind::kUtf16Be:
       if constexpr (kWide) {
-        return DecodeUtf16ToUtf32(s, n, cs.kind == CodeSetKind::kUtf16Be, replacement, out);
+        DecodeUtf16ToUtf32(s, n, cs.kind == CodeSetKind::kUtf16Be, replacement, sink);
       } else {
-        return DecodeUtf16ToUtf16(s, n, cs.kind == CodeSetKind::kUtf16Be, replacement, out);
+        DecodeUtf16ToUtf16(s, n, cs.kind == CodeSetKind::kUtf16Be, replacement, sink);
       }
+      break;
     case CodeSetKind::kUtf32Le:
     case CodeSetKind::kUtf32Be:
-      if constexpr (kWide) {
-        return DecodeUtf32(s, n, cs.kind == CodeSetKind::kUtf32Be, out);
-      } else {
-        return 0;  // a UTF-32 source always has a UTF-32 pivot
-      }
+      if constexpr (kWide) DecodeUtf32(s, n, cs.kind == CodeSetKind::kUtf32Be, sink);
+      break;  // a UTF-32 source always has a UTF-32 pivot
     default:
-      return 0;
+      break;
   }
 }
 
-// ---- Encoders: the pivot into one output block.
-
-template <typename Unit>
-std::optional<ConvertedText> EncodeEightBit(const CodeSetTables& cs, const Unit* p,
-                                            std::size_t n, unsigned char replacement) {
-  // Every pivot unit gives exactly one byte, so the count is n.
+// Decodes into `sink` over one output block of the largest size the
+// conversion can need; the block is shrunk to what was written.
+template <typename Unit, typename Sink>
+std::optional<ConvertedText> Run(const CodeSetTables& source, const unsigned char* s,
+                                 std::size_t n, unsigned char replacement, Sink sink) {
+  const std::size_t characters = MaxCharacters(source.kind, n);
   OutputBlock out;
-  if (!out.Allocate(n)) return std::nullopt;
-  const uint8_t* from = cs.from_unicode8();
-  unsigned char* o = out.data();
-  if constexpr (sizeof(Unit) == 2) {
-    for (std::size_t i = 0; i < n; ++i) {
-      uint32_t c = p[i];
-      if (c == 27) {
-        // ESC keeps the next character as close to itself as the target allows.
-        o[i] = 27;
-        if (++i == n) break;
-        c = p[i];
-        const uint8_t v = from[c];
-        o[i] = v != 0 ? v : (c < 256 ? static_cast<unsigned char>(c) : replacement);
-        continue;
-      }
-      const uint8_t v = from[c];
-      o[i] = v != 0 ? v : replacement;
-    }
-  } else {
-    for (std::size_t i = 0; i < n; ++i) {
-      const uint32_t c = p[i];
-      const uint8_t v = c < 65536 ? from[c] : 0;
-      o[i] = v != 0 ? v : replacement;
-    }
-  }
-  return out.Finish(n);
-}
-
-template <typename Unit>
-uint16_t DoubleByteCode(const uint16_t* from, Unit c) {
-  if constexpr (sizeof(Unit) == 4) {
-    if (c >= 65536 || IsSurrogate(c)) return 0;
-  }
-  return from[c];
-}
-
-template <typename Unit>
-std::optional<ConvertedText> EncodeDoubleByte(const CodeSetTables& cs, const Unit* p,
-                                              std::size_t n, unsigned char replacement) {
-  const uint16_t* from = cs.from_unicode16();
-  std::size_t size = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const uint16_t v = DoubleByteCode(from, p[i]);
-    size += (v >= 256 && (v & 0xFF) != 0) ? 2 : 1;
-  }
-  OutputBlock out;
-  if (!out.Allocate(size)) return std::nullopt;
-  unsigned char* o = out.data();
-  for (std::size_t i = 0; i < n; ++i) {
-    const uint16_t v = DoubleByteCode(from, p[i]);
-    const auto low = static_cast<unsigned char>(v & 0xFF);
-    if (v >= 256 && low != 0) {
-      *o++ = static_cast<unsigned char>(v >> 8);
-      *o++ = low;
-    } else {
-      *o++ = low != 0 ? low : replacement;
-    }
-  }
-  return out.Finish(size);
-}
-
-template <typename Unit>
-std::optional<ConvertedText> EncodeUtf8(const Unit* p, std::size_t n, unsigned char replacement) {
-  constexpr bool kWide = sizeof(Unit) == 4;
-  OutputBlock out;
-  if (n > std::numeric_limits<std::size_t>::max() / 8 || !out.Allocate(n * (kWide ? 6 : 3))) {
+  if (characters > (std::numeric_limits<std::size_t>::max() - 8) / Sink::kMaxBytes ||
+      !out.Allocate(characters * Sink::kMaxBytes + 8)) {
     return std::nullopt;
   }
-  unsigned char* const start = out.data();
-  unsigned char* o = start;
-  std::size_t i = 0;
-  while (i < n) {
-    // Runs of ASCII, four units at a time.
-    while (i + 4 <= n && (p[i] | p[i + 1] | p[i + 2] | p[i + 3]) < 0x80) {
-      o[0] = static_cast<unsigned char>(p[i]);
-      o[1] = static_cast<unsigned char>(p[i + 1]);
-      o[2] = static_cast<unsigned char>(p[i + 2]);
-      o[3] = static_cast<unsigned char>(p[i + 3]);
-      o += 4;
-      i += 4;
-    }
-    if (i >= n) break;
-    const uint32_t c = p[i++];
-    if (c < 0x80) {
-      *o++ = static_cast<unsigned char>(c);
-    } else if (c < 0x800) {
-      *o++ = static_cast<unsigned char>(0xC0 | (c >> 6));
-      *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
-    } else if (IsHighSurrogate(c)) {
-      *o++ = replacement;
-    } else if (IsLowSurrogate(c)) {
-      // nothing: its high surrogate already stood for the pair
-    } else if (c <= 0xFFFF) {
-      *o++ = static_cast<unsigned char>(0xE0 | (c >> 12));
-      *o++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-      *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
-    } else if (c <= 0x1FFFFF) {
-      *o++ = static_cast<unsigned char>(0xF0 | (c >> 18));
-      *o++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
-      *o++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-      *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
-    } else if (c <= 0x3FFFFFF) {
-      *o++ = static_cast<unsigned char>(0xF8 | (c >> 24));
-      *o++ = static_cast<unsigned char>(0x80 | ((c >> 18) & 0x3F));
-      *o++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
-      *o++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-      *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
-    } else if (c <= 0x7FFFFFFF) {
-      *o++ = static_cast<unsigned char>(0xFC | (c >> 30));
-      *o++ = static_cast<unsigned char>(0x80 | ((c >> 24) & 0x3F));
-      *o++ = static_cast<unsigned char>(0x80 | ((c >> 18) & 0x3F));
-      *o++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
-      *o++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-      *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
-    }
-    // Larger values have no UTF-8 form and are left out.
-  }
-  return out.Finish(static_cast<std::size_t>(o - start));
+  sink.o = out.data();
+  Decode<Unit>(source, s, n, static_cast<Unit>(replacement), sink);
+  return out.Finish(static_cast<std::size_t>(sink.o - out.data()));
 }
 
-template <typename Unit>
-std::optional<ConvertedText> EncodeUtf16(const Unit* p, std::size_t n, bool big_endian,
-                                         unsigned char replacement) {
-  constexpr bool kWide = sizeof(Unit) == 4;
-  OutputBlock out;
-  if (!out.Allocate(n * (kWide ? 4 : 2))) return std::nullopt;
-  unsigned char* const start = out.data();
-  unsigned char* o = start;
-  for (std::size_t i = 0; i < n; ++i) {
-    const uint32_t c = p[i];
-    if (IsSurrogate(c) || c > 0x10FFFF) {
-      Store16(o, replacement, big_endian);
-      o += 2;
-    } else if (c >= 0x10000) {
-      Store16(o, 0xD800 + ((c - 0x10000) >> 10), big_endian);
-      Store16(o + 2, 0xDC00 + ((c - 0x10000) & 0x3FF), big_endian);
-      o += 4;
-    } else {
-      Store16(o, c, big_endian);
-      o += 2;
-    }
+// An 8-bit source into UTF-8: every byte has one fixed UTF-8 form, so the
+// forms are worked out once per call and copied four bytes at a time.
+std::optional<ConvertedText> EightBitToUtf8(const CodeSetTables& source, const unsigned char* s,
+                                            std::size_t n, unsigned char replacement) {
+  unsigned char forms[256][4] = {};
+  unsigned char lengths[256];
+  for (std::size_t b = 0; b < 256; ++b) {
+    const uint16_t v = source.to_unicode[b];
+    Utf8Sink<char16_t> one{forms[b], replacement};
+    one.Put(v != 0 ? static_cast<char16_t>(v) : static_cast<char16_t>(replacement));
+    lengths[b] = static_cast<unsigned char>(one.o - forms[b]);
   }
-  return out.Finish(static_cast<std::size_t>(o - start));
-}
-
-std::optional<ConvertedText> EncodeUtf32(const char32_t* p, std::size_t n, bool big_endian) {
   OutputBlock out;
-  if (n > std::numeric_limits<std::size_t>::max() / 4 || !out.Allocate(n * 4)) return std::nullopt;
+  if (n > (std::numeric_limits<std::size_t>::max() - 8) / 3 || !out.Allocate(3 * n + 8)) {
+    return std::nullopt;
+  }
   unsigned char* o = out.data();
-  for (std::size_t i = 0; i < n; ++i) Store32(o + 4 * i, p[i], big_endian);
-  return out.Finish(n * 4);
-}
-
-template <typename Unit>
-std::optional<ConvertedText> Encode(const CodeSetTables& cs, const Unit* p, std::size_t n,
-                                    unsigned char replacement) {
-  switch (cs.kind) {
-    case CodeSetKind::kEightBit:
-      return EncodeEightBit(cs, p, n, replacement);
-    case CodeSetKind::kDoubleByte:
-      return EncodeDoubleByte(cs, p, n, replacement);
-    case CodeSetKind::kUtf8:
-      return EncodeUtf8(p, n, replacement);
-    case CodeSetKind::kUtf16Le:
-    case CodeSetKind::kUtf16Be:
-      return EncodeUtf16(p, n, cs.kind == CodeSetKind::kUtf16Be, replacement);
-    case CodeSetKind::kUtf32Le:
-    case CodeSetKind::kUtf32Be:
-      if constexpr (sizeof(Unit) == 4) {
-        return EncodeUtf32(p, n, cs.kind == CodeSetKind::kUtf32Be);
-      } else {
-        return std::nullopt;  // a UTF-32 target always has a UTF-32 pivot
-      }
-    default:
-      return std::nullopt;
+  for (std::size_t i = 0; i < n; ++i) {
+    std::memcpy(o, forms[s[i]], 4);
+    o += lengths[s[i]];
   }
+  return out.Finish(static_cast<std::size_t>(o - out.data()));
 }
 
 template <typename Unit>
@@ -523,11 +554,32 @@ std::optional<ConvertedText> ConvertThroughPivot(const CodeSetTables& source,
                                                  const CodeSetTables& target,
                                                  const unsigned char* s, std::size_t n,
                                                  unsigned char replacement) {
-  const std::size_t capacity = PivotCapacity(source.kind, n);
-  std::unique_ptr<Unit[]> pivot(new (std::nothrow) Unit[capacity == 0 ? 1 : capacity]);
-  if (pivot == nullptr) return std::nullopt;
-  const std::size_t length = Decode<Unit>(source, s, n, static_cast<Unit>(replacement), pivot.get());
-  return Encode<Unit>(target, pivot.get(), length, replacement);
+  switch (target.kind) {
+    case CodeSetKind::kEightBit:
+      return Run<Unit>(source, s, n, replacement,
+                       EightBitSink<Unit>{target.from_unicode8(), nullptr, replacement});
+    case CodeSetKind::kDoubleByte:
+      return Run<Unit>(source, s, n, replacement,
+                       DoubleByteSink<Unit>{target.from_unicode16(), nullptr, replacement});
+    case CodeSetKind::kUtf8:
+      if (sizeof(Unit) == 2 && source.kind == CodeSetKind::kEightBit) {
+        return EightBitToUtf8(source, s, n, replacement);
+      }
+      return Run<Unit>(source, s, n, replacement, Utf8Sink<Unit>{nullptr, replacement});
+    case CodeSetKind::kUtf16Le:
+      return Run<Unit>(source, s, n, replacement, Utf16Sink<Unit, false>{nullptr, replacement});
+    case CodeSetKind::kUtf16Be:
+      return Run<Unit>(source, s, n, replacement, Utf16Sink<Unit, true>{nullptr, replacement});
+    case CodeSetKind::kUtf32Le:
+    case CodeSetKind::kUtf32Be:
+      if constexpr (sizeof(Unit) == 4) {
+        return Run<Unit>(source, s, n, replacement,
+                         Utf32Sink{nullptr, target.kind == CodeSetKind::kUtf32Be});
+      }
+      return std::nullopt;  // a UTF-32 target always has a UTF-32 pivot
+    default:
+      return std::nullopt;
+  }
 }
 
 bool Usable(const CodeSetTables& cs) {
