@@ -48,7 +48,8 @@ void AppendUtf8(std::string& s, uint32_t c) {
 // Western text in 1252: words of letters with about one accented letter in
 // eight, punctuation and line ends.
 std::string Western1252(std::mt19937& rng) {
-  const std::string accented = "\xE0\xE1\xE2\xE4\xE7\xE8\xE9\xEA\xEB\xEE\xEF\xF1\xF4\xF6\xF9\xFB\xFC\xDF";
+  const std::string accented =
+      "\xE0\xE1\xE2\xE4\xE7\xE8\xE9\xEA\xEB\xEE\xEF\xF1\xF4\xF6\xF9\xFB\xFC\xDF";
   std::uniform_int_distribution<int> letter(0, 25), length(1, 10), one_in(0, 7);
   std::string s;
   while (s.size() < kInputSize) {

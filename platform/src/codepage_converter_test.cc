@@ -15,7 +15,10 @@ TEST(CodePageConverter, ConvertsBothWays) {
       {1251, "\xC0\xE9", u"\u0410\u0439"},
       {28591, "\xE9", u"\u00E9"},
       {437, "\x82", u"\u00E9"},
-      {932, "\x82\xA0" "a\xB1", u"\u3042a\uFF71"},
+      {932,
+       "\x82\xA0"
+       "a\xB1",
+       u"\u3042a\uFF71"},
       {936, "\xD2\xBB", u"\u4E00"},
       {949, "\xB0\xA1", u"\uAC00"},
       {950, "\xA4\x40", u"\u4E00"},
@@ -47,7 +50,10 @@ TEST(CodePageConverter, ReplacesWhatACodePageLacks) {
 
   EXPECT_EQ(CodePageToUtf16(1252, "a\x81z"), u"a\uFFFDz");
   EXPECT_EQ(CodePageToUtf16(932, "a\x82"), u"a\uFFFD");
-  EXPECT_EQ(CodePageToUtf16(65001, "a\xFF" "b"), u"a\uFFFDb");
+  EXPECT_EQ(CodePageToUtf16(65001,
+                            "a\xFF"
+                            "b"),
+            u"a\uFFFDb");
 }
 
 TEST(CodePageConverter, UnknownCodePagesFail) {

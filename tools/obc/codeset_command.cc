@@ -38,15 +38,24 @@ int Fail(std::string_view message, Streams& io) {
 
 std::string_view KindName(int32_t kind) {
   switch (static_cast<CodeSetKind>(kind)) {
-    case CodeSetKind::kEightBit: return "8-bit";
-    case CodeSetKind::kDoubleByte: return "DBCS";
-    case CodeSetKind::kUtf8: return "UTF-8";
-    case CodeSetKind::kUtf16Le: return "UTF-16LE";
-    case CodeSetKind::kUtf16Be: return "UTF-16BE";
-    case CodeSetKind::kUtf32Le: return "UTF-32LE";
-    case CodeSetKind::kUtf32Be: return "UTF-32BE";
-    case CodeSetKind::kAlias: return "alias";
-    default: return "?";
+    case CodeSetKind::kEightBit:
+      return "8-bit";
+    case CodeSetKind::kDoubleByte:
+      return "DBCS";
+    case CodeSetKind::kUtf8:
+      return "UTF-8";
+    case CodeSetKind::kUtf16Le:
+      return "UTF-16LE";
+    case CodeSetKind::kUtf16Be:
+      return "UTF-16BE";
+    case CodeSetKind::kUtf32Le:
+      return "UTF-32LE";
+    case CodeSetKind::kUtf32Be:
+      return "UTF-32BE";
+    case CodeSetKind::kAlias:
+      return "alias";
+    default:
+      return "?";
   }
 }
 
@@ -69,7 +78,8 @@ int RunList(const std::string& dat, Streams& io) {
   for (const codesets::CodeSetRecord& r : *records) {
     if (r.kind == 0 && r.id == 0 && r.identifier.empty()) continue;  // the closing entry
     std::string kind(KindName(r.kind));
-    if (r.kind == static_cast<int32_t>(CodeSetKind::kAlias)) kind += " " + std::to_string(r.alias_target);
+    if (r.kind == static_cast<int32_t>(CodeSetKind::kAlias))
+      kind += " " + std::to_string(r.alias_target);
     char line[160];
     std::snprintf(line, sizeof line, "%6d  %-20s %-11s %s\n", r.id, r.identifier.c_str(),
                   kind.c_str(), r.display_name.c_str());
@@ -91,7 +101,8 @@ std::optional<std::string> ReadAll(std::istream& in) {
 int RunConvert(const Arguments& a, const std::string& dat, Streams& io) {
   const std::optional<std::string> from_text = a.Value({"--from"});
   const std::optional<std::string> to_text = a.Value({"--to"});
-  if (!from_text || !to_text) return UsageError(kCodesetCommand, "convert needs --from and --to", io);
+  if (!from_text || !to_text)
+    return UsageError(kCodesetCommand, "convert needs --from and --to", io);
   const std::optional<int32_t> from = ParseCodeSet(*from_text);
   const std::optional<int32_t> to = ParseCodeSet(*to_text);
   if (!from) return UsageError(kCodesetCommand, "unknown code set '" + *from_text + "'", io);
@@ -108,7 +119,8 @@ int RunConvert(const Arguments& a, const std::string& dat, Streams& io) {
   }
   const codesets::CodeSetTablesPtr source = codesets::LoadCodeSet(dat, *from);
   const codesets::CodeSetTablesPtr target = codesets::LoadCodeSet(dat, *to);
-  if (source == nullptr || target == nullptr) return Fail("cannot load the code sets from " + dat, io);
+  if (source == nullptr || target == nullptr)
+    return Fail("cannot load the code sets from " + dat, io);
 
   std::optional<std::string> text;
   if (in_path == "-") {

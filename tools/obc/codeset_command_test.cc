@@ -90,9 +90,11 @@ TEST_F(CodesetCommand, Errors) {
       {{"convert", "--to", "65001"}, kExitUsage, "needs --from and --to"},
       {{"convert", "--from", "NOPE", "--to", "65001"}, kExitUsage, "unknown code set 'NOPE'"},
       {{"convert", "--from", "42", "--to", "65001"}, kExitFailure, "code set 42 is not in"},
-      {{"convert", "--from", "1252", "--to", "65001", "/no/such/file"}, kExitFailure,
+      {{"convert", "--from", "1252", "--to", "65001", "/no/such/file"},
+       kExitFailure,
        "cannot read /no/such/file"},
-      {{"convert", "--from", "1252", "--to", "65001", "-", "/no/such/dir/out"}, kExitFailure,
+      {{"convert", "--from", "1252", "--to", "65001", "-", "/no/such/dir/out"},
+       kExitFailure,
        "cannot write /no/such/dir/out"},
   };
   for (const auto& c : cases) {

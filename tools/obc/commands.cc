@@ -1,9 +1,10 @@
 // The table of obc's subcommands. A subcommand is defined in its own file and
 // listed here, in the order `obc --help` shows them.
+#include "commands.h"
+
 #include <vector>
 
 #include "command_line.h"
-#include "commands.h"
 
 namespace obc::cli {
 

@@ -103,7 +103,12 @@ std::array<CatalogueEntry, kCatalogueSize> MakeCatalogue() {
   std::array<CatalogueEntry, kCatalogueSize> entries{};
   for (std::size_t i = 0; i < std::size(kRows); ++i) {
     const Row& r = kRows[i];
-    entries[i] = {r.display_name, r.kind, r.id, r.identifier, r.full_range, r.alias_target,
+    entries[i] = {r.display_name,
+                  r.kind,
+                  r.id,
+                  r.identifier,
+                  r.full_range,
+                  r.alias_target,
                   HasTables(r.kind) ? PairsOf(r.id) : std::span<const CharsetPair>()};
   }
   entries.back() = {"", CodeSetKind::kNone, 0, "", false, 0, {}};

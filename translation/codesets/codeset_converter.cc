@@ -51,7 +51,8 @@ void Store32(unsigned char* p, uint32_t v, bool big_endian) {
 std::size_t CountUnits(const unsigned char* p, std::size_t bytes, std::size_t width) {
   if (width == 1) {
     const void* zero = std::memchr(p, 0, bytes);
-    return zero == nullptr ? bytes : static_cast<std::size_t>(static_cast<const unsigned char*>(zero) - p);
+    return zero == nullptr ? bytes
+                           : static_cast<std::size_t>(static_cast<const unsigned char*>(zero) - p);
   }
   const std::size_t units = bytes / width;
   for (std::size_t i = 0; i < units; ++i) {
@@ -67,8 +68,7 @@ std::size_t ByteOrderMarkSize(CodeSetKind kind, const unsigned char* p, std::siz
     return bytes >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF ? 3 : 0;
   }
   if (IsUtf16(kind)) {
-    return bytes >= 2 && ((p[0] == 0xFF && p[1] == 0xFE) || (p[0] == 0xFE && p[1] == 0xFF)) ? 2
-                                                                                            : 0;
+    return bytes >= 2 && ((p[0] == 0xFF && p[1] == 0xFE) || (p[0] == 0xFE && p[1] == 0xFF)) ? 2 : 0;
   }
   if (IsUtf32(kind) && bytes >= 4) {
     const bool le_mark = p[0] == 0xFF && p[1] == 0xFE && p[2] == 0 && p[3] == 0;
@@ -83,8 +83,8 @@ std::size_t ByteOrderMarkSize(CodeSetKind kind, const unsigned char* p, std::siz
 class OutputBlock {
  public:
   bool Allocate(std::size_t capacity) {
-    if (capacity > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()) -
-                       kTerminatorSize) {
+    if (capacity >
+        static_cast<std::size_t>(std::numeric_limits<int32_t>::max()) - kTerminatorSize) {
       return false;
     }
     capacity_ = capacity;
@@ -322,8 +322,8 @@ void DecodeUtf8(const unsigned char* s, std::size_t n, Unit replacement, Sink& s
   constexpr bool kWide = sizeof(Unit) == 4;
   constexpr int kMaxLength = kWide ? 6 : 3;
   std::size_t i = 0;
-  uint32_t need = 0;   // continuation bytes still expected by an open sequence
-  uint32_t skip = 0;   // continuation bytes still to be skipped
+  uint32_t need = 0;  // continuation bytes still expected by an open sequence
+  uint32_t skip = 0;  // continuation bytes still to be skipped
   uint32_t value = 0;
   unsigned char lead = 0;
   bool second = false;  // the next continuation byte is the sequence's second byte
@@ -468,7 +468,8 @@ void DecodeUtf16ToUtf32(const unsigned char* s, std::size_t n, bool big_endian,
 
 template <typename Sink>
 void DecodeUtf32(const unsigned char* s, std::size_t n, bool big_endian, Sink& sink) {
-  for (std::size_t i = 0; i < n; ++i) sink.Put(static_cast<char32_t>(Load32(s + 4 * i, big_endian)));
+  for (std::size_t i = 0; i < n; ++i)
+    sink.Put(static_cast<char32_t>(Load32(s + 4 * i, big_endian)));
 }
 
 // Pivot characters that `n` source units give at most.
@@ -512,8 +513,8 @@ void Decode(const CodeSetTables& cs, const unsigned char* s, std::size_t n, Unit
 // Decodes into `sink` over one output block of the largest size the
 // conversion can need; the block is shrunk to what was written.
 template <typename Unit, typename Sink>
-std::optional<ConvertedText> Run(const CodeSetTables& source, const unsigned char* s,
-                                 std::size_t n, unsigned char replacement, Sink sink) {
+std::optional<ConvertedText> Run(const CodeSetTables& source, const unsigned char* s, std::size_t n,
+                                 unsigned char replacement, Sink sink) {
   const std::size_t characters = MaxCharacters(source.kind, n);
   OutputBlock out;
   if (characters > (std::numeric_limits<std::size_t>::max() - 8) / Sink::kMaxBytes ||

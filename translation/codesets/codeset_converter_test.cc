@@ -47,8 +47,15 @@ TEST(ConvertCodeSet, EightBitAndDoubleByteTables) {
       {"932 pair without mapping", 932, 65001, "\x82\x20", "?"},
       {"932 lead-marked 0xFD takes the next byte", 932, 65001, "\xFD\x41z", "?z"},
       {"936 euro single byte", 936, 65001, "\x80", "\xE2\x82\xAC"},
-      {"949 undefined single byte", 949, 65001, "\x80" "a", "?a"},
-      {"UTF-8 to 932", 65001, 932, "\xE3\x81\x82" "a\xEF\xBD\xB1", "\x82\xA0" "a\xB1"},
+      {"949 undefined single byte", 949, 65001,
+       "\x80"
+       "a",
+       "?a"},
+      {"UTF-8 to 932", 65001, 932,
+       "\xE3\x81\x82"
+       "a\xEF\xBD\xB1",
+       "\x82\xA0"
+       "a\xB1"},
       {"UTF-8 character 932 lacks", 65001, 932, "\xC3\xA9", "?"},
       {"950 to 936 through the pivot", 950, 936, "\xA4\x40", "\xD2\xBB"},
       {"UTF-32 beyond 0xFFFF into 8-bit", 65004, 1252, Utf32({0x1F600, 0x41}), "?A"},
@@ -75,16 +82,22 @@ TEST(ConvertCodeSet, EscapeKeepsTheNextCharacterNearItself) {
 
 TEST(ConvertCodeSet, ByteOrderMarksAreDroppedAndNeverWritten) {
   RunCases({
-      {"UTF-8 mark", 65001, 1252, "\xEF\xBB\xBF" "a", "a"},
-      {"UTF-8 mark, same code set", 65001, 65001, "\xEF\xBB\xBF" "a", "a"},
+      {"UTF-8 mark", 65001, 1252,
+       "\xEF\xBB\xBF"
+       "a",
+       "a"},
+      {"UTF-8 mark, same code set", 65001, 65001,
+       "\xEF\xBB\xBF"
+       "a",
+       "a"},
       {"UTF-16LE mark", 65002, 65001, Utf16({0xFEFF, 0x41}), "A"},
       {"UTF-16LE swapped mark", 65002, 65001, Utf16({0xFFFE, 0x41}), "A"},
       {"UTF-16BE mark", 65003, 65001, Utf16({0xFEFF, 0x41}, true), "A"},
       {"1200 mark", 1200, 65002, Utf16({0xFEFF, 0x41}), Utf16({0x41})},
       {"UTF-32LE mark", 65004, 65001, Utf32({0xFEFF, 0x41}), "A"},
       {"UTF-32BE mark", 65005, 65001, Utf32({0xFEFF, 0x41}, true), "A"},
-      {"UTF-32LE mark in BE order", 65004, 65001, Utf32({0xFEFF, 0x41}, true).substr(0, 4) +
-                                                      Utf32({0x41}), "A"},
+      {"UTF-32LE mark in BE order", 65004, 65001,
+       Utf32({0xFEFF, 0x41}, true).substr(0, 4) + Utf32({0x41}), "A"},
       {"a mark only at the start", 65001, 65002, "a\xEF\xBB\xBF", Utf16({0x61, 0xFEFF})},
       {"8-bit text keeps its bytes", 1252, 65001, "\xEF\xBB\xBF", "\xC3\xAF\xC2\xBB\xC2\xBF"},
   });
@@ -122,35 +135,74 @@ TEST(ConvertCodeSet, MalformedUtf8RowByRow) {
   // Into a UTF-16 pivot (target 1200) and a UTF-32 pivot (target 65004).
   RunCases({
       {"C0 80", 65001, 1200, "\xC0\x80", Utf16({'?'})},
-      {"C1 BF then text", 65001, 1200, "\xC1\xBF" "a", Utf16({'?', 'a'})},
-      {"C0 before text: the skip is unfinished", 65001, 1200, "\xC0" "a", Utf16({'?', '?', 'a'})},
+      {"C1 BF then text", 65001, 1200,
+       "\xC1\xBF"
+       "a",
+       Utf16({'?', 'a'})},
+      {"C0 before text: the skip is unfinished", 65001, 1200,
+       "\xC0"
+       "a",
+       Utf16({'?', '?', 'a'})},
       {"E0 80 80 overlong", 65001, 1200, "\xE0\x80\x80", Utf16({'?'})},
-      {"E0 9F BF overlong", 65001, 1200, "\xE0\x9F\xBF" "a", Utf16({'?', 'a'})},
+      {"E0 9F BF overlong", 65001, 1200,
+       "\xE0\x9F\xBF"
+       "a",
+       Utf16({'?', 'a'})},
       {"E0 A0 80 is the first three-byte value", 65001, 1200, "\xE0\xA0\x80", Utf16({0x800})},
       {"unfinished at the end is dropped", 65001, 1200, "a\xE2\x82", Utf16({'a'})},
-      {"unfinished before text", 65001, 1200, "\xE2\x82" "a", Utf16({'?', 'a'})},
-      {"new lead byte while unfinished", 65001, 1200, "\xE2\x82\xE2\x82\xAC",
-       Utf16({'?', 0x20AC})},
-      {"stray continuation", 65001, 1200, "\x80" "a\xBF", Utf16({'?', 'a', '?'})},
-      {"four bytes are too long for UTF-16", 65001, 1200, "\xF0\x9F\x98\x80" "a",
+      {"unfinished before text", 65001, 1200,
+       "\xE2\x82"
+       "a",
        Utf16({'?', 'a'})},
-      {"too long and cut short", 65001, 1200, "\xF0\x9F" "a", Utf16({'?', '?', 'a'})},
+      {"new lead byte while unfinished", 65001, 1200, "\xE2\x82\xE2\x82\xAC", Utf16({'?', 0x20AC})},
+      {"stray continuation", 65001, 1200,
+       "\x80"
+       "a\xBF",
+       Utf16({'?', 'a', '?'})},
+      {"four bytes are too long for UTF-16", 65001, 1200,
+       "\xF0\x9F\x98\x80"
+       "a",
+       Utf16({'?', 'a'})},
+      {"too long and cut short", 65001, 1200,
+       "\xF0\x9F"
+       "a",
+       Utf16({'?', '?', 'a'})},
       {"too long, next lead byte ends the skip", 65001, 1200, "\xF0\x9F\xC3\xA9",
        Utf16({'?', 0xE9})},
-      {"F8 skips four", 65001, 1200, "\xF8\x88\x80\x80\x80" "a", Utf16({'?', 'a'})},
-      {"FC skips five", 65001, 1200, "\xFC\x84\x80\x80\x80\x80" "a", Utf16({'?', 'a'})},
+      {"F8 skips four", 65001, 1200,
+       "\xF8\x88\x80\x80\x80"
+       "a",
+       Utf16({'?', 'a'})},
+      {"FC skips five", 65001, 1200,
+       "\xFC\x84\x80\x80\x80\x80"
+       "a",
+       Utf16({'?', 'a'})},
       {"surrogate value into UTF-16", 65001, 1200, "\xED\xA0\x80", Utf16({'?'})},
       {"four bytes into UTF-32", 65001, 65004, "\xF0\x9F\x98\x80", Utf32({0x1F600})},
-      {"F0 8F overlong in UTF-32", 65001, 65004, "\xF0\x8F\xBF\xBF" "a", Utf32({'?', 'a'})},
-      {"five bytes into UTF-32", 65001, 65004, "\xF8\x88\x80\x80\x80", Utf32({0x200000})},
-      {"F8 87 overlong", 65001, 65004, "\xF8\x87\xBF\xBF\xBF" "a", Utf32({'?', 'a'})},
-      {"six bytes into UTF-32", 65001, 65004, "\xFD\xBF\xBF\xBF\xBF\xBF", Utf32({0x7FFFFFFF})},
-      {"FC 83 overlong", 65001, 65004, "\xFC\x83\xBF\xBF\xBF\xBF" "a", Utf32({'?', 'a'})},
-      {"FE skips six", 65001, 65004, "\xFE\x80\x80\x80\x80\x80\x80" "a", Utf32({'?', 'a'})},
-      {"FF skips seven", 65001, 65004, "\xFF\x80\x80\x80\x80\x80\x80\x80" "a",
+      {"F0 8F overlong in UTF-32", 65001, 65004,
+       "\xF0\x8F\xBF\xBF"
+       "a",
        Utf32({'?', 'a'})},
-      {"values beyond 0x10FFFF become the replacement in UTF-16", 65001, 65002,
-       "\xF4\x90\x80\x80", Utf16({'?'})},
+      {"five bytes into UTF-32", 65001, 65004, "\xF8\x88\x80\x80\x80", Utf32({0x200000})},
+      {"F8 87 overlong", 65001, 65004,
+       "\xF8\x87\xBF\xBF\xBF"
+       "a",
+       Utf32({'?', 'a'})},
+      {"six bytes into UTF-32", 65001, 65004, "\xFD\xBF\xBF\xBF\xBF\xBF", Utf32({0x7FFFFFFF})},
+      {"FC 83 overlong", 65001, 65004,
+       "\xFC\x83\xBF\xBF\xBF\xBF"
+       "a",
+       Utf32({'?', 'a'})},
+      {"FE skips six", 65001, 65004,
+       "\xFE\x80\x80\x80\x80\x80\x80"
+       "a",
+       Utf32({'?', 'a'})},
+      {"FF skips seven", 65001, 65004,
+       "\xFF\x80\x80\x80\x80\x80\x80\x80"
+       "a",
+       Utf32({'?', 'a'})},
+      {"values beyond 0x10FFFF become the replacement in UTF-16", 65001, 65002, "\xF4\x90\x80\x80",
+       Utf16({'?'})},
   });
 }
 
@@ -250,10 +302,18 @@ TEST(ConvertCodeSet, UnicodeFormsRoundTripRandomText) {
     while (static_cast<int>(text.size()) < length) {
       uint32_t c = 0;
       switch (pick(rng)) {
-        case 0: c = ascii(rng); break;
-        case 1: c = two(rng); break;
-        case 2: c = three(rng); break;
-        default: c = four(rng); break;
+        case 0:
+          c = ascii(rng);
+          break;
+        case 1:
+          c = two(rng);
+          break;
+        case 2:
+          c = three(rng);
+          break;
+        default:
+          c = four(rng);
+          break;
       }
       if (c >= 0xD800 && c <= 0xDFFF) continue;
       if (text.empty() && (c == 0xFEFF || c == 0xFFFE)) continue;  // would read as a mark
@@ -274,6 +334,97 @@ TEST(ConvertCodeSet, UnicodeFormsRoundTripRandomText) {
       EXPECT_EQ(Convert(f.id, 65001, f.form), utf8) << f.id << " round " << round;
       for (const auto& g : forms) EXPECT_EQ(Convert(f.id, g.id, f.form), g.form);
     }
+  }
+}
+
+}  // namespace
+}  // namespace obc::codesets
+
+namespace obc::codesets {
+namespace {
+
+// The UTF-8 decoding rules applied byte by byte, as plainly as they read; the
+// converter's fast paths must agree with it on any input.
+std::vector<uint32_t> ReferenceUtf8(const std::string& text, bool wide, uint32_t replacement) {
+  std::vector<uint32_t> out;
+  int need = 0, skip = 0;
+  uint32_t value = 0;
+  unsigned char lead = 0;
+  bool second = false;
+  for (char ch : text) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b == 0) break;
+    if (b < 0x80) {
+      if (need > 0 || skip > 0) out.push_back(replacement);
+      need = skip = 0;
+      out.push_back(b);
+    } else if (b < 0xC0) {
+      if (skip > 0) {
+        --skip;
+      } else if (need == 0) {
+        out.push_back(replacement);
+      } else {
+        const bool overlong =
+            second && ((lead == 0xE0 && b < 0xA0) ||
+                       (wide && ((lead == 0xF0 && b < 0x90) || (lead == 0xF8 && b < 0x88) ||
+                                 (lead == 0xFC && b < 0x84))));
+        second = false;
+        if (overlong) {
+          out.push_back(replacement);
+          skip = need - 1;
+          need = 0;
+        } else {
+          value = (value << 6) | (b & 0x3F);
+          if (--need == 0) out.push_back(value);
+        }
+      }
+    } else {
+      if (need > 0) out.push_back(replacement);
+      need = skip = 0;
+      const int length = b < 0xE0    ? 2
+                         : b < 0xF0  ? 3
+                         : b < 0xF8  ? 4
+                         : b < 0xFC  ? 5
+                         : b < 0xFE  ? 6
+                         : b == 0xFE ? 7
+                                     : 8;
+      if (b <= 0xC1) {
+        out.push_back(replacement);
+        skip = 1;
+      } else if (length > (wide ? 6 : 3)) {
+        out.push_back(replacement);
+        skip = length - 1;
+      } else {
+        need = length - 1;
+        value = b & (0x7Fu >> length);
+        lead = b;
+        second = true;
+      }
+    }
+  }
+  return out;
+}
+
+TEST(ConvertCodeSet, Utf8DecoderAgreesWithTheRulesOnRandomBytes) {
+  std::mt19937 rng(77);
+  // Bytes weighted towards the interesting ranges: ASCII, continuation bytes
+  // and every kind of lead byte.
+  const std::vector<std::pair<int, int>> ranges = {{0x01, 0x7F}, {0x80, 0xBF}, {0x80, 0xBF},
+                                                   {0xC0, 0xDF}, {0xE0, 0xEF}, {0xF0, 0xFF}};
+  std::uniform_int_distribution<std::size_t> pick_range(0, ranges.size() - 1);
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    const int length = 1 + round % 40;
+    for (int i = 0; i < length; ++i) {
+      const auto [lo, hi] = ranges[pick_range(rng)];
+      text.push_back(static_cast<char>(std::uniform_int_distribution<int>(lo, hi)(rng)));
+    }
+    const auto narrow = ReferenceUtf8(text, false, '?');
+    std::vector<uint32_t> narrow_units;
+    for (uint32_t c : narrow) narrow_units.push_back(c >= 0xD800 && c <= 0xDFFF ? '?' : c);
+    EXPECT_EQ(Convert(65001, 1200, text), Utf16(narrow_units)) << ::testing::PrintToString(text);
+    EXPECT_EQ(Convert(65001, 65004, text), Utf32(ReferenceUtf8(text, true, '?')))
+        << ::testing::PrintToString(text);
   }
 }
 

@@ -16,22 +16,29 @@ using testing::Utf32;
 
 // glibc's name for each 8-bit code set; null where glibc has no counterpart.
 const std::map<int32_t, const char*> kIconvNames = {
-    {28591, "ISO-8859-1"},  {28592, "ISO-8859-2"},  {28593, "ISO-8859-3"},
-    {28594, "ISO-8859-4"},  {28595, "ISO-8859-5"},  {28596, "ISO-8859-6"},
-    {28597, "ISO-8859-7"},  {28598, "ISO-8859-8"},  {28599, "ISO-8859-9"},
-    {28600, "ISO-8859-10"}, {28601, "ISO-8859-11"}, {28603, "ISO-8859-13"},
-    {28604, "ISO-8859-14"}, {28605, "ISO-8859-15"}, {28606, "ISO-8859-16"},
-    {437, "CP437"},         {737, "CP737"},         {775, "CP775"},
-    {850, "CP850"},         {852, "CP852"},         {855, "CP855"},
-    {857, "CP857"},         {860, "CP860"},         {861, "CP861"},
-    {862, "CP862"},         {863, "CP863"},         {864, "CP864"},
-    {865, "CP865"},         {866, "CP866"},         {869, "CP869"},
-    {874, "WINDOWS-874"},   {1250, "CP1250"},       {1251, "CP1251"},
-    {1252, "CP1252"},       {1253, "CP1253"},       {1254, "CP1254"},
-    {1255, "CP1255"},       {1256, "CP1256"},       {1257, "CP1257"},
-    {1258, "CP1258"},       {10000, "MACINTOSH"},   {10006, nullptr},
-    {10007, "MAC-CYRILLIC"}, {10029, "MAC-CENTRALEUROPE"}, {10079, "MAC-IS"},
-    {10081, nullptr},
+    {28591, "ISO-8859-1"},   {28592, "ISO-8859-2"},
+    {28593, "ISO-8859-3"},   {28594, "ISO-8859-4"},
+    {28595, "ISO-8859-5"},   {28596, "ISO-8859-6"},
+    {28597, "ISO-8859-7"},   {28598, "ISO-8859-8"},
+    {28599, "ISO-8859-9"},   {28600, "ISO-8859-10"},
+    {28601, "ISO-8859-11"},  {28603, "ISO-8859-13"},
+    {28604, "ISO-8859-14"},  {28605, "ISO-8859-15"},
+    {28606, "ISO-8859-16"},  {437, "CP437"},
+    {737, "CP737"},          {775, "CP775"},
+    {850, "CP850"},          {852, "CP852"},
+    {855, "CP855"},          {857, "CP857"},
+    {860, "CP860"},          {861, "CP861"},
+    {862, "CP862"},          {863, "CP863"},
+    {864, "CP864"},          {865, "CP865"},
+    {866, "CP866"},          {869, "CP869"},
+    {874, "WINDOWS-874"},    {1250, "CP1250"},
+    {1251, "CP1251"},        {1252, "CP1252"},
+    {1253, "CP1253"},        {1254, "CP1254"},
+    {1255, "CP1255"},        {1256, "CP1256"},
+    {1257, "CP1257"},        {1258, "CP1258"},
+    {10000, "MACINTOSH"},    {10006, nullptr},
+    {10007, "MAC-CYRILLIC"}, {10029, "MAC-CENTRALEUROPE"},
+    {10079, "MAC-IS"},       {10081, nullptr},
 };
 
 constexpr uint32_t kUndefined = 0xFFFFFFFF;
@@ -111,9 +118,9 @@ TEST(CodeSetDifferential, EveryEightBitByteMatchesThePublishedTableAndIconv) {
       // Replacement 1 cannot be confused with a mapping of a byte of 0x80 and up.
       const std::string ours = Convert(e.id, 65004, std::string(1, static_cast<char>(b)), 1);
       ASSERT_EQ(ours.size(), 4u) << b;
-      const uint32_t value = static_cast<unsigned char>(ours[0]) |
-                             (static_cast<unsigned char>(ours[1]) << 8) |
-                             (static_cast<unsigned char>(ours[2]) << 16);
+      const uint32_t value = uint32_t{static_cast<unsigned char>(ours[0])} |
+                             (uint32_t{static_cast<unsigned char>(ours[1])} << 8) |
+                             (uint32_t{static_cast<unsigned char>(ours[2])} << 16);
       const uint32_t expected = published.contains(b) ? published.at(b) : kUndefined;
       EXPECT_EQ(value, expected == kUndefined ? 1u : expected) << "byte " << b;
 

@@ -97,9 +97,8 @@ OBC_EXPORT int32_t ObcStrToUtf8(const char* codeset_path, const char* second, in
   }
 }
 
-OBC_EXPORT int32_t ObcStrFromUtf8(const char* codeset_path, const char* second,
-                                  int32_t code_set, const char* text, int32_t buffer_size,
-                                  char* buffer) {
+OBC_EXPORT int32_t ObcStrFromUtf8(const char* codeset_path, const char* second, int32_t code_set,
+                                  const char* text, int32_t buffer_size, char* buffer) {
   try {
     return ConvertString(Direction::kFromUtf8, codeset_path, second, code_set, text, buffer_size,
                          buffer);

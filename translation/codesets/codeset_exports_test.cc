@@ -64,7 +64,11 @@ TEST_F(CodeSetExports, StrToUtf8MeasuresCopiesAndCuts) {
   EXPECT_EQ(buffer[2], 'x');
 
   EXPECT_EQ(ObcStrToUtf8(dat_.c_str(), "", 0, "caf\xE9", 0, nullptr), 6);
-  EXPECT_EQ(ObcStrToUtf8(dat_.c_str(), "", 65001, "\xEF\xBB\xBF" "a", 16, buffer), 2);
+  EXPECT_EQ(ObcStrToUtf8(dat_.c_str(), "", 65001,
+                         "\xEF\xBB\xBF"
+                         "a",
+                         16, buffer),
+            2);
   EXPECT_STREQ(buffer, "a");
   const char utf16[] = {'h', 0, 'i', 0, 0, 0};
   EXPECT_EQ(ObcStrToUtf8(dat_.c_str(), "", 65002, utf16, 16, buffer), 3);

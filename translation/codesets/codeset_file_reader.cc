@@ -68,8 +68,7 @@ CodeSetTablesPtr LoadRecordTables(ByteSource& source, const CodeSetRecord& recor
   if (kind == CodeSetKind::kEightBit) {
     if (!ReadTable16(source, record.to_unicode_offset, kEightBitToUnicodeEntries,
                      tables->to_unicode) ||
-        !source.ReadAt(record.from_unicode_offset, kFromUnicodeEntries,
-                       tables->from_unicode8())) {
+        !source.ReadAt(record.from_unicode_offset, kFromUnicodeEntries, tables->from_unicode8())) {
       return nullptr;
     }
   } else if (kind == CodeSetKind::kDoubleByte) {

@@ -112,8 +112,8 @@ TEST(CodeSetFile, TableContentsFollowThePairs) {
   const CodeSetTablesPtr cp932 = BuildCodeSetTables(*FindCatalogueEntry(932));
   EXPECT_EQ(cp932->to_unicode[0x82], kDbcsLeadByte);
   EXPECT_EQ(cp932->to_unicode[0x80], kDbcsLeadByte);
-  EXPECT_EQ(cp932->to_unicode[0xB1], 0xFF71);     // half-width katakana A
-  EXPECT_EQ(cp932->to_unicode[0x82A0], 0x3042);   // hiragana A
+  EXPECT_EQ(cp932->to_unicode[0xB1], 0xFF71);    // half-width katakana A
+  EXPECT_EQ(cp932->to_unicode[0x82A0], 0x3042);  // hiragana A
   EXPECT_EQ(cp932->from_unicode16()[0x3042], 0x82A0);
   EXPECT_EQ(cp932->from_unicode16()[0xFF71], 0xB1);
 }
@@ -173,7 +173,7 @@ TEST(CodeSetFileDamage, DamagedFilesGiveNothing) {
   const std::string good = BuildCodeSetFileImage();
   const std::size_t records = file::kHeaderSize + 71 * file::kIndexEntrySize;
   const std::size_t rec1252 = records + 47 * file::kRecordSize;  // WINDOWS_CP1252
-  const std::size_t rec0 = records;                               // ANSI_CHARSET
+  const std::size_t rec0 = records;                              // ANSI_CHARSET
   const struct {
     const char* what;
     std::string image;
@@ -185,8 +185,8 @@ TEST(CodeSetFileDamage, DamagedFilesGiveNothing) {
       {"count larger than the file", Patched(good, 8, 0x7FFFFFFF), 1252},
       {"count of zero", Patched(good, 8, 0), 1252},
       {"record offset past the end", Patched(good, 16 + 8 * 47 + 4, 0xFFFFFF00), 1252},
-      {"record cut by the end", Patched(good, 16 + 8 * 47 + 4,
-                                        static_cast<uint32_t>(good.size() - 40)), 1252},
+      {"record cut by the end",
+       Patched(good, 16 + 8 * 47 + 4, static_cast<uint32_t>(good.size() - 40)), 1252},
       {"to-Unicode offset past the end", Patched(good, rec1252 + 72, 0xFFFFFFF0), 1252},
       {"from-Unicode table cut by the end",
        Patched(good, rec1252 + 76, static_cast<uint32_t>(good.size() - 100)), 1252},

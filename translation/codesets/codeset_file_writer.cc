@@ -79,7 +79,7 @@ bool WriteCodeSetFile(std::string_view path) {
   const std::string image = BuildCodeSetFileImage();
   if (image.empty()) return false;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(std::string(path).c_str(), "wb"),
-                                                   &std::fclose);
+                                                    &std::fclose);
   if (f == nullptr) return false;
   if (std::fwrite(image.data(), 1, image.size(), f.get()) != image.size()) return false;
   return std::fclose(f.release()) == 0;

@@ -14,8 +14,8 @@
 namespace obc::codesets {
 
 struct RuleFileSpecItem {
-  std::string name;   // index n >= 1: the parameter's name; empty for the path
-  std::string text;   // index 0: the path without quotes; n >= 1: the parameter's value
+  std::string name;     // index n >= 1: the parameter's name; empty for the path
+  std::string text;     // index 0: the path without quotes; n >= 1: the parameter's value
   int32_t count_a = 0;  // index 0: the number of '=' in the specification; n: the name as a number
   int32_t count_b = 0;  // index 0: the same count again; n: the value as a number
 };

@@ -60,9 +60,13 @@ TEST(RuleFileSpec, Parameters) {
 }
 
 TEST(RuleFileSpec, ReadDecimalReadsLikeAtoi) {
-  const std::pair<const char*, int32_t> cases[] = {
-      {"42", 42}, {"  -7x", -7}, {"+3", 3}, {"x1", 0}, {"", 0}, {"99999999999", 2147483647},
-      {"-99999999999", -2147483647 - 1}};
+  const std::pair<const char*, int32_t> cases[] = {{"42", 42},
+                                                   {"  -7x", -7},
+                                                   {"+3", 3},
+                                                   {"x1", 0},
+                                                   {"", 0},
+                                                   {"99999999999", 2147483647},
+                                                   {"-99999999999", -2147483647 - 1}};
   for (const auto& [text, value] : cases) EXPECT_EQ(ReadDecimal(text), value) << text;
 }
 

@@ -25,7 +25,8 @@ int32_t FindDeclaredCodeSet(std::string_view text, const DefineLookup& lookup) {
   int32_t result = -1;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
-    const std::string_view raw = text.substr(0, end == std::string_view::npos ? text.size() : end + 1);
+    const std::string_view raw =
+        text.substr(0, end == std::string_view::npos ? text.size() : end + 1);
     text.remove_prefix(raw.size());
     const std::string_view line = Trim(raw);
     if (!line.starts_with("charset") && !line.starts_with("codeset")) continue;

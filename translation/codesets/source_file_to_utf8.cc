@@ -123,8 +123,7 @@ Declarations FindDeclarations(const std::vector<std::string_view>& lines) {
 }  // namespace
 
 bool ConvertSourceFileToUtf8(std::string_view codeset_path, std::string_view source_path,
-                             std::string_view output_path, const char* log_path,
-                             int32_t code_set) {
+                             std::string_view output_path, const char* log_path, int32_t code_set) {
   if (codeset_path.empty() || source_path.empty() || output_path.empty()) return false;
   const std::optional<std::string> source = ReadFile(source_path);
   if (!source) return false;

@@ -17,7 +17,6 @@ namespace obc::codesets {
 // converted; false also when an argument is empty, a file cannot be opened,
 // or codeset.dat does not hold the code set.
 bool ConvertSourceFileToUtf8(std::string_view codeset_path, std::string_view source_path,
-                             std::string_view output_path, const char* log_path,
-                             int32_t code_set);
+                             std::string_view output_path, const char* log_path, int32_t code_set);
 
 }  // namespace obc::codesets

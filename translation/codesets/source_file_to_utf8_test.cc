@@ -42,8 +42,8 @@ TEST_F(SourceFileToUtf8, DeclarationsAreRewrittenToNameUtf8) {
        "# rules\ndefine ANSI_CHARSET        = 0\ncharset = ANSI_CHARSET\nrule caf\xE9\n", 0,
        "# rules\ndefine ANSI_CHARSET        = 0\ndefine UTF_8_CHARSET = 65001\n"
        "charset = UTF_8_CHARSET\nrule caf\xC3\xA9\n"},
-      {"code set define on the first line", "define ANSI_CHARSET = 0\ncharset = ANSI_CHARSET\n",
-       0, "define ANSI_CHARSET = 0\ndefine UTF_8_CHARSET = 65001\ncharset = UTF_8_CHARSET\n"},
+      {"code set define on the first line", "define ANSI_CHARSET = 0\ncharset = ANSI_CHARSET\n", 0,
+       "define ANSI_CHARSET = 0\ndefine UTF_8_CHARSET = 65001\ncharset = UTF_8_CHARSET\n"},
       {"a define that means UTF-8 is named",
        "define UTF8_CHARSET = 65001\ndefine RUSSIAN_CHARSET = 204\ncharset = RUSSIAN_CHARSET\n"
        "\xC0\n",

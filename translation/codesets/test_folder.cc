@@ -20,7 +20,9 @@ TestFolder::~TestFolder() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-std::string TestFolder::File(std::string_view name) const { return path_ + "/" + std::string(name); }
+std::string TestFolder::File(std::string_view name) const {
+  return path_ + "/" + std::string(name);
+}
 
 std::string ReadWholeFile(const std::string& path) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);

@@ -84,9 +84,8 @@ OBC_EXPORT int32_t ObcStrToUtf8(const char* codeset_path, const char* second, in
 
 /* The same from the UTF-8 `text` into code set `code_set`. For UTF-16 and
  * UTF-32 targets the length stops at the first zero byte. */
-OBC_EXPORT int32_t ObcStrFromUtf8(const char* codeset_path, const char* second,
-                                  int32_t code_set, const char* text, int32_t buffer_size,
-                                  char* buffer);
+OBC_EXPORT int32_t ObcStrFromUtf8(const char* codeset_path, const char* second, int32_t code_set,
+                                  const char* text, int32_t buffer_size, char* buffer);
 
 #ifdef __cplusplus
 }
