@@ -199,9 +199,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+      if (run.error_occurred) continue;
       const auto it = run.counters.find("bytes_per_second");
-      if (it != run.counters.end()) rates_[run.benchmark_name()] = it->second.value;
+      if (it == run.counters.end()) continue;
+      // With repetitions the mean stands for the benchmark.
+      const std::string name = run.run_name.str();
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean") {
+        rates_[name] = it->second.value;
+        has_mean_[name] = true;
+      } else if (run.run_type == Run::RT_Iteration && !has_mean_[name]) {
+        rates_[name] = it->second.value;
+      }
     }
   }
   void Finalize() override {
@@ -217,6 +225,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
  private:
   std::map<std::string, double> rates_;
+  std::map<std::string, bool> has_mean_;
 };
 
 }  // namespace

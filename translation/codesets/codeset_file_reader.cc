@@ -60,6 +60,16 @@ bool ReadTable16(ByteSource& source, uint64_t offset, std::size_t entries, uint1
   return true;
 }
 
+// Reads `entries` 8-bit values at `offset` into `out`.
+bool ReadTable8(ByteSource& source, uint64_t offset, std::size_t entries, uint8_t* out) {
+  std::vector<unsigned char> bytes(entries);
+  if (!source.ReadAt(offset, bytes.size(), bytes.data())) return false;
+  const le::ByteView table = le::ByteView(bytes.data(), bytes.size()).Sub(0, entries);
+  if (table.size() != entries) return false;
+  std::memcpy(out, table.data(), entries);
+  return true;
+}
+
 CodeSetTablesPtr LoadRecordTables(ByteSource& source, const CodeSetRecord& record) {
   if (record.kind < 1 || record.kind > 7) return nullptr;
   const auto kind = static_cast<CodeSetKind>(record.kind);
@@ -68,7 +78,8 @@ CodeSetTablesPtr LoadRecordTables(ByteSource& source, const CodeSetRecord& recor
   if (kind == CodeSetKind::kEightBit) {
     if (!ReadTable16(source, record.to_unicode_offset, kEightBitToUnicodeEntries,
                      tables->to_unicode) ||
-        !source.ReadAt(record.from_unicode_offset, kFromUnicodeEntries, tables->from_unicode8())) {
+        !ReadTable8(source, record.from_unicode_offset, kFromUnicodeEntries,
+                    tables->from_unicode8())) {
       return nullptr;
     }
   } else if (kind == CodeSetKind::kDoubleByte) {

@@ -6,10 +6,13 @@
 #include "base/little_endian.h"
 #include "codesets/codeset_catalogue.h"
 #include "codesets/codeset_file_format.h"
+#include "codesets/codeset_file_path.h"
 #include "codesets/codeset_file_reader.h"
 #include "codesets/codeset_file_writer.h"
 #include "codesets/codeset_tables.h"
 #include "codesets/test_folder.h"
+#include "platform/modules.h"
+#include "platform/paths.h"
 
 namespace obc::codesets {
 namespace {
@@ -206,6 +209,12 @@ TEST(CodeSetFileDamage, DamagedFilesGiveNothing) {
   const std::string damaged = Patched(good, rec1252 + 36, 9);
   MemoryByteSource source(le::ByteView{damaged});
   EXPECT_NE(LoadCodeSetFrom(source, 1251), nullptr);
+}
+
+TEST(CodeSetFilePath, LiesBesideTheHostExecutable) {
+  const std::string executable = platform::HostExecutablePath();
+  ASSERT_FALSE(executable.empty());
+  EXPECT_EQ(CodeSetFilePath(), std::string(platform::FolderPart(executable)) + "codeset.dat");
 }
 
 }  // namespace
