@@ -10,6 +10,7 @@ namespace obc::cli {
 
 std::span<const Command> Commands() {
   static const std::vector<Command> kCommands = {
+      kCodesetCommand,
       kMathCommand,
   };
   return kCommands;

@@ -6,6 +6,7 @@
 
 namespace obc::cli {
 
+extern const Command kCodesetCommand;
 extern const Command kMathCommand;
 
 }  // namespace obc::cli

@@ -86,6 +86,43 @@ OBC_EXPORT intptr_t ObcGetDefinition(const char* library_folder, const char* sou
 OBC_EXPORT intptr_t ObkGetDefinition(const char* library_folder, const char* source_path,
                                      const char* keyword, const char* name, int32_t mode);
 
+/* Code sets and UTF-8 strings.
+ *
+ * A code set identifier is a Windows charset id (0 to 255), a code page
+ * number (437, 1252, 932, 28591...), 65001 for UTF-8, 65002 to 65005 for
+ * UTF-16LE, UTF-16BE, UTF-32LE and UTF-32BE, or 1200 for UTF-16LE restricted
+ * to the Basic Multilingual Plane. A codeset.dat path names the file with the
+ * code set tables; a missing or unreadable file is written anew there. */
+
+/* The code set number in the header of the compiled rule file that the rule
+ * file specification names (only its path is used); 0 when the file cannot
+ * be read or is not a rule table. */
+OBC_EXPORT int32_t ObcCharset(const char* rule_file_spec);
+
+/* The code page of ObcCharset's result: charset ids become code pages
+ * (0 gives 1252), code pages stay as they are. */
+OBC_EXPORT int32_t ObcCodepage(const char* rule_file_spec);
+
+/* The code set number with which the handle's rule table was loaded; 0 for
+ * no handle. */
+OBC_EXPORT int32_t ObcCodepageEx(void* handle);
+
+/* Converts the zero-terminated `text` in code set `code_set` to UTF-8 (a
+ * leading byte-order mark is dropped; characters without a mapping become
+ * "?"). Returns the length of the UTF-8 form in bytes, terminator included;
+ * when `buffer` is given and `buffer_size` is above 0, copies the form into
+ * it, cut to buffer_size - 1 bytes and always terminated. Returns 0 when
+ * `codeset_path`, `second` (required, otherwise unused) or `text` is null or
+ * codeset.dat does not hold the code set; `buffer_size` when the conversion
+ * gives nothing. */
+OBC_EXPORT int32_t ObcStrToUtf8(const char* codeset_path, const char* second, int32_t code_set,
+                                const char* text, int32_t buffer_size, char* buffer);
+
+/* The same from the UTF-8 `text` into code set `code_set`. For UTF-16 and
+ * UTF-32 targets the length stops at the first zero byte. */
+OBC_EXPORT int32_t ObcStrFromUtf8(const char* codeset_path, const char* second, int32_t code_set,
+                                  const char* text, int32_t buffer_size, char* buffer);
+
 #ifdef __cplusplus
 }
 #endif

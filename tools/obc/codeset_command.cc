@@ -1,0 +1,184 @@
+// obc codeset: the code set catalogue and conversions between code sets.
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "codesets/codeset_catalogue.h"
+#include "codesets/codeset_converter.h"
+#include "codesets/codeset_file_path.h"
+#include "codesets/codeset_file_reader.h"
+#include "commands.h"
+
+namespace obc::cli {
+namespace {
+
+using codesets::CodeSetKind;
+
+constexpr std::string_view kUsage =
+    "usage: obc codeset list [--codesets FILE]\n"
+    "       obc codeset convert --from SET --to SET [--codesets FILE] [IN [OUT]]\n"
+    "\n"
+    "list     shows every code set of codeset.dat: number, identifier, kind, name.\n"
+    "convert  converts the text of IN (standard input when missing or \"-\") from\n"
+    "         one code set to another and writes it to OUT (standard output when\n"
+    "         missing or \"-\"). Characters the target lacks become \"?\"; a leading\n"
+    "         byte-order mark is dropped. The text ends at its first zero character.\n"
+    "\n"
+    "A SET is a code set number (1252, 932, 65001, 0 ...) or identifier (WINDOWS_CP1252,\n"
+    "UTF_8, ANSI_CHARSET ...). The code set tables come from codeset.dat beside the obc\n"
+    "program, written there when missing; --codesets FILE names another file.\n";
+
+int Fail(std::string_view message, Streams& io) {
+  io.err << "obc codeset: " << message << "\n";
+  return kExitFailure;
+}
+
+std::string_view KindName(int32_t kind) {
+  switch (static_cast<CodeSetKind>(kind)) {
+    case CodeSetKind::kEightBit:
+      return "8-bit";
+    case CodeSetKind::kDoubleByte:
+      return "DBCS";
+    case CodeSetKind::kUtf8:
+      return "UTF-8";
+    case CodeSetKind::kUtf16Le:
+      return "UTF-16LE";
+    case CodeSetKind::kUtf16Be:
+      return "UTF-16BE";
+    case CodeSetKind::kUtf32Le:
+      return "UTF-32LE";
+    case CodeSetKind::kUtf32Be:
+      return "UTF-32BE";
+    case CodeSetKind::kAlias:
+      return "alias";
+    default:
+      return "?";
+  }
+}
+
+// A code set number or catalogue identifier.
+std::optional<int32_t> ParseCodeSet(std::string_view text) {
+  int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error == std::errc() && end == text.data() + text.size() && !text.empty()) return value;
+  if (const codesets::CatalogueEntry* e = codesets::FindCatalogueEntryByName(text)) return e->id;
+  return std::nullopt;
+}
+
+int RunList(const std::string& dat, Streams& io) {
+  // Checking any code set writes a missing file.
+  codesets::CheckCodeSetFile(dat, codesets::kUtf8Id);
+  std::unique_ptr<codesets::FileByteSource> source = codesets::FileByteSource::Open(dat);
+  if (source == nullptr) return Fail("cannot read " + dat, io);
+  const auto records = codesets::ReadCodeSetRecords(*source);
+  if (!records) return Fail(dat + " is damaged", io);
+  for (const codesets::CodeSetRecord& r : *records) {
+    if (r.kind == 0 && r.id == 0 && r.identifier.empty()) continue;  // the closing entry
+    std::string kind(KindName(r.kind));
+    if (r.kind == static_cast<int32_t>(CodeSetKind::kAlias))
+      kind += " " + std::to_string(r.alias_target);
+    char line[160];
+    std::snprintf(line, sizeof line, "%6d  %-20s %-11s %s\n", r.id, r.identifier.c_str(),
+                  kind.c_str(), r.display_name.c_str());
+    io.out << line;
+  }
+  return kExitSuccess;
+}
+
+std::optional<std::string> ReadAll(std::istream& in) {
+  std::string bytes;
+  char chunk[65536];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+  }
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+int RunConvert(const Arguments& a, const std::string& dat, Streams& io) {
+  const std::optional<std::string> from_text = a.Value({"--from"});
+  const std::optional<std::string> to_text = a.Value({"--to"});
+  if (!from_text || !to_text)
+    return UsageError(kCodesetCommand, "convert needs --from and --to", io);
+  const std::optional<int32_t> from = ParseCodeSet(*from_text);
+  const std::optional<int32_t> to = ParseCodeSet(*to_text);
+  if (!from) return UsageError(kCodesetCommand, "unknown code set '" + *from_text + "'", io);
+  if (!to) return UsageError(kCodesetCommand, "unknown code set '" + *to_text + "'", io);
+  const auto& files = a.positionals();
+  if (files.size() > 3) return UsageError(kCodesetCommand, "too many arguments", io);
+  const std::string in_path = files.size() > 1 ? files[1] : "-";
+  const std::string out_path = files.size() > 2 ? files[2] : "-";
+
+  for (int32_t id : {*from, *to}) {
+    if (!codesets::CheckCodeSetFile(dat, id)) {
+      return Fail("code set " + std::to_string(id) + " is not in " + dat, io);
+    }
+  }
+  const codesets::CodeSetTablesPtr source = codesets::LoadCodeSet(dat, *from);
+  const codesets::CodeSetTablesPtr target = codesets::LoadCodeSet(dat, *to);
+  if (source == nullptr || target == nullptr)
+    return Fail("cannot load the code sets from " + dat, io);
+
+  std::optional<std::string> text;
+  if (in_path == "-") {
+    text = ReadAll(io.in);
+  } else {
+    std::ifstream file(in_path, std::ios::binary);
+    if (file) text = ReadAll(file);
+  }
+  if (!text) return Fail("cannot read " + in_path, io);
+
+  const std::optional<codesets::ConvertedText> converted =
+      codesets::ConvertCodeSet(*source, *target, *text, '?');
+  if (!converted) return Fail("out of memory", io);
+  const std::size_t width = codesets::CodeUnitSize(source->kind);
+  std::size_t read = 0;
+  while (read + width <= text->size() &&
+         text->compare(read, width, std::string(width, '\0')) != 0) {
+    read += width;
+  }
+  if (read + width <= text->size()) {
+    io.err << "obc codeset: the text ends at its zero character at byte " << read
+           << "; the rest is not converted\n";
+  }
+
+  if (out_path == "-") {
+    io.out.write(converted->bytes.get(), static_cast<std::streamsize>(converted->size));
+    io.out.flush();
+    if (!io.out) return Fail("cannot write the standard output", io);
+  } else {
+    std::ofstream file(out_path, std::ios::binary | std::ios::trunc);
+    file.write(converted->bytes.get(), static_cast<std::streamsize>(converted->size));
+    file.close();
+    if (!file) return Fail("cannot write " + out_path, io);
+  }
+  return kExitSuccess;
+}
+
+int Run(std::span<const std::string> args, Streams& io) {
+  const Arguments a(args, {"--from", "--to", "--codesets"});
+  if (!a.error().empty()) return UsageError(kCodesetCommand, a.error(), io);
+  if (a.positionals().empty()) return UsageError(kCodesetCommand, "missing list or convert", io);
+  const std::string dat = a.Value({"--codesets"}).value_or(codesets::CodeSetFilePath());
+  const std::string& action = a.positionals()[0];
+  if (action == "list") {
+    if (a.positionals().size() > 1) return UsageError(kCodesetCommand, "too many arguments", io);
+    return RunList(dat, io);
+  }
+  if (action == "convert") return RunConvert(a, dat, io);
+  return UsageError(kCodesetCommand, "unknown action '" + action + "'", io);
+}
+
+}  // namespace
+
+const Command kCodesetCommand = {
+    "codeset",
+    "list the code sets or convert text between them",
+    kUsage,
+    &Run,
+};
+
+}  // namespace obc::cli

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "command_line.h"
+
+namespace obc::cli {
+namespace {
+
+class CodesetCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "obc-codeset-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    dat_ = folder_ + "/codeset.dat";
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  struct Run {
+    int code;
+    std::string out;
+    std::string err;
+  };
+  Run Tool(std::vector<std::string> args, const std::string& input = "") {
+    args.insert(args.begin(), "codeset");
+    args.push_back("--codesets=" + dat_);
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    Streams io{in, out, err};
+    const int code = RunObc(args, io);
+    return {code, out.str(), err.str()};
+  }
+
+  std::string folder_;
+  std::string dat_;
+};
+
+TEST_F(CodesetCommand, ListShowsTheCatalogueAndWritesTheFile) {
+  const Run r = Tool({"list"});
+  EXPECT_EQ(r.code, kExitSuccess) << r.err;
+  EXPECT_TRUE(std::filesystem::exists(dat_));
+  EXPECT_NE(r.out.find("  1252  WINDOWS_CP1252       8-bit       WINDOWS CP1252 (Ansi)\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("     0  ANSI_CHARSET         alias 1252  ANSI charset\n"),
+            std::string::npos);
+  EXPECT_NE(r.out.find("  1200  UTF_16_WINDOWS       UTF-16LE    UTF-16LE, Basic"),
+            std::string::npos);
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 70);
+}
+
+TEST_F(CodesetCommand, ConvertsBetweenStandardStreams) {
+  const Run r = Tool({"convert", "--from", "1252", "--to", "UTF_8"}, "caf\xE9\x81");
+  EXPECT_EQ(r.code, kExitSuccess) << r.err;
+  EXPECT_EQ(r.out, "caf\xC3\xA9?");
+
+  const Run utf16 = Tool({"convert", "--from=UTF_8", "--to=65003", "-", "-"}, "\xEF\xBB\xBFhi");
+  EXPECT_EQ(utf16.out, std::string("\0h\0i", 4));
+}
+
+TEST_F(CodesetCommand, ConvertsFiles) {
+  const std::string in = folder_ + "/in.txt", out = folder_ + "/out.txt";
+  std::ofstream(in, std::ios::binary) << "\x82\xA0";
+  const Run r = Tool({"convert", "--from", "SHIFTJIS_CHARSET", "--to", "65001", in, out});
+  EXPECT_EQ(r.code, kExitSuccess) << r.err;
+  std::string text(static_cast<std::size_t>(std::filesystem::file_size(out)), '\0');
+  std::ifstream(out, std::ios::binary).read(text.data(), static_cast<std::streamsize>(text.size()));
+  EXPECT_EQ(text, "\xE3\x81\x82");
+}
+
+TEST_F(CodesetCommand, SaysWhereAZeroCharacterEndsTheText) {
+  const Run r = Tool({"convert", "--from", "1252", "--to", "65001"}, std::string("ab\0cd", 5));
+  EXPECT_EQ(r.code, kExitSuccess);
+  EXPECT_EQ(r.out, "ab");
+  EXPECT_NE(r.err.find("zero character at byte 2"), std::string::npos);
+}
+
+TEST_F(CodesetCommand, Errors) {
+  const struct {
+    std::vector<std::string> args;
+    int code;
+    const char* message;
+  } cases[] = {
+      {{}, kExitUsage, "missing list or convert"},
+      {{"frob"}, kExitUsage, "unknown action 'frob'"},
+      {{"convert", "--to", "65001"}, kExitUsage, "needs --from and --to"},
+      {{"convert", "--from", "NOPE", "--to", "65001"}, kExitUsage, "unknown code set 'NOPE'"},
+      {{"convert", "--from", "42", "--to", "65001"}, kExitFailure, "code set 42 is not in"},
+      {{"convert", "--from", "1252", "--to", "65001", "/no/such/file"},
+       kExitFailure,
+       "cannot read /no/such/file"},
+      {{"convert", "--from", "1252", "--to", "65001", "-", "/no/such/dir/out"},
+       kExitFailure,
+       "cannot write /no/such/dir/out"},
+  };
+  for (const auto& c : cases) {
+    const Run r = Tool(c.args);
+    EXPECT_EQ(r.code, c.code) << c.message;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_TRUE(r.err.starts_with("obc codeset: ")) << r.err;
+  }
+}
+
+}  // namespace
+}  // namespace obc::cli

@@ -1,0 +1,110 @@
+// The exported code set queries and the UTF-8 string conversions.
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "base/little_endian.h"
+#include "codesets/code_page_numbers.h"
+#include "codesets/codeset_converter.h"
+#include "codesets/codeset_file_reader.h"
+#include "codesets/rule_file_spec.h"
+#include "obc64/obc64.h"
+#include "tables/rule_table_format.h"
+
+namespace obc::codesets {
+namespace {
+
+constexpr std::size_t kRuleFileHeadBytes = 40;
+constexpr std::size_t kCharsetWordOffset = 36;
+
+int32_t CharsetOfRuleFile(const char* spec) {
+  if (spec == nullptr) return 0;
+  const std::string path = ParseRuleFileSpec(spec, 0).text;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (f == nullptr) return 0;
+  unsigned char head[kRuleFileHeadBytes];
+  if (std::fread(head, 1, sizeof head, f.get()) != sizeof head) return 0;
+  const le::ByteView view(head, sizeof head);
+  uint32_t magic = 0;
+  int32_t charset = 0;
+  if (!view.Read32(0, &magic) || magic != format::kMagic) return 0;
+  view.ReadI32(kCharsetWordOffset, &charset);
+  return charset;
+}
+
+enum class Direction { kToUtf8, kFromUtf8 };
+
+// Both string conversions: measure the converted text and copy what fits.
+int32_t ConvertString(Direction direction, const char* codeset_path, const char* second,
+                      int32_t code_set, const char* text, int32_t buffer_size, char* buffer) {
+  if (codeset_path == nullptr || second == nullptr || text == nullptr) return 0;
+  if (!CheckCodeSetFile(codeset_path, code_set)) return 0;
+  const CodeSetTablesPtr named = LoadCodeSet(codeset_path, code_set);
+  const CodeSetTablesPtr utf8 = LoadCodeSet(codeset_path, kUtf8Id);
+  if (named == nullptr || utf8 == nullptr) return 0;
+  const CodeSetTables& source = direction == Direction::kToUtf8 ? *named : *utf8;
+  const CodeSetTables& target = direction == Direction::kToUtf8 ? *utf8 : *named;
+
+  const std::optional<ConvertedText> converted =
+      ConvertCodeSet(source, target, ZeroTerminatedText(text, source.kind), '?');
+  if (!converted) return buffer_size;
+  // The result counts as a byte string, up to its first zero byte.
+  const std::size_t length = std::strlen(converted->bytes.get());
+  if (buffer != nullptr && buffer_size > 0) {
+    const std::size_t copied = std::min(length, static_cast<std::size_t>(buffer_size) - 1);
+    std::memcpy(buffer, converted->bytes.get(), copied);
+    buffer[copied] = '\0';
+  }
+  return static_cast<int32_t>(std::min<std::size_t>(length + 1, INT32_MAX));
+}
+
+}  // namespace
+}  // namespace obc::codesets
+
+using obc::codesets::CharsetOfRuleFile;
+using obc::codesets::ConvertString;
+using obc::codesets::Direction;
+
+extern "C" {
+
+OBC_EXPORT int32_t ObcCharset(const char* rule_file_spec) {
+  try {
+    return CharsetOfRuleFile(rule_file_spec);
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+OBC_EXPORT int32_t ObcCodepage(const char* rule_file_spec) {
+  return obc::codesets::CharsetToCodePage(ObcCharset(rule_file_spec));
+}
+
+OBC_EXPORT int32_t ObcCodepageEx(void* handle) {
+  // Translation handles do not exist yet; until the loader makes them, no
+  // handle names a loaded table.
+  (void)handle;
+  return 0;
+}
+
+OBC_EXPORT int32_t ObcStrToUtf8(const char* codeset_path, const char* second, int32_t code_set,
+                                const char* text, int32_t buffer_size, char* buffer) {
+  try {
+    return ConvertString(Direction::kToUtf8, codeset_path, second, code_set, text, buffer_size,
+                         buffer);
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+OBC_EXPORT int32_t ObcStrFromUtf8(const char* codeset_path, const char* second, int32_t code_set,
+                                  const char* text, int32_t buffer_size, char* buffer) {
+  try {
+    return ConvertString(Direction::kFromUtf8, codeset_path, second, code_set, text, buffer_size,
+                         buffer);
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+}  // extern "C"

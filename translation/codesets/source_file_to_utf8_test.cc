@@ -1,0 +1,111 @@
+#include "codesets/source_file_to_utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "codesets/test_folder.h"
+
+namespace obc::codesets {
+namespace {
+
+class SourceFileToUtf8 : public ::testing::Test {
+ protected:
+  // Converts `source` written in `code_set`; returns the result and keeps
+  // the output and log texts.
+  bool Run(const std::string& source, int32_t code_set, bool with_log = true) {
+    WriteWholeFile(source_path_, source);
+    const bool ok = ConvertSourceFileToUtf8(dat_, source_path_, output_path_,
+                                            with_log ? log_path_.c_str() : nullptr, code_set);
+    output_ = ReadWholeFile(output_path_);
+    log_ = ReadWholeFile(log_path_);
+    return ok;
+  }
+
+  TestFolder folder_;
+  std::string dat_ = folder_.File("codeset.dat");
+  std::string source_path_ = folder_.File("in.txt");
+  std::string output_path_ = folder_.File("out.txt");
+  std::string log_path_ = folder_.File("log.txt");
+  std::string output_;
+  std::string log_;
+};
+
+TEST_F(SourceFileToUtf8, DeclarationsAreRewrittenToNameUtf8) {
+  const struct {
+    const char* what;
+    std::string source;
+    int32_t code_set;
+    std::string expected;
+  } cases[] = {
+      {"code set define: a UTF-8 define is added after it",
+       "# rules\ndefine ANSI_CHARSET        = 0\ncharset = ANSI_CHARSET\nrule caf\xE9\n", 0,
+       "# rules\ndefine ANSI_CHARSET        = 0\ndefine UTF_8_CHARSET = 65001\n"
+       "charset = UTF_8_CHARSET\nrule caf\xC3\xA9\n"},
+      {"code set define on the first line", "define ANSI_CHARSET = 0\ncharset = ANSI_CHARSET\n", 0,
+       "define ANSI_CHARSET = 0\ndefine UTF_8_CHARSET = 65001\ncharset = UTF_8_CHARSET\n"},
+      {"a define that means UTF-8 is named",
+       "define UTF8_CHARSET = 65001\ndefine RUSSIAN_CHARSET = 204\ncharset = RUSSIAN_CHARSET\n"
+       "\xC0\n",
+       204,
+       "define UTF8_CHARSET = 65001\ndefine RUSSIAN_CHARSET = 204\ncharset = UTF8_CHARSET\n"
+       "\xD0\x90\n"},
+      {"second form of a UTF-8 define", "define MY_UTF_8 = 65001\ncharset = 1252\n", 1252,
+       "define MY_UTF_8 = 65001\ncharset = MY_UTF_8\n"},
+      {"no define: the number", "charset = 1252\n\xE9\n", 1252, "charset = 65001\n\xC3\xA9\n"},
+      {"codeset line with =", "codeset = 1252\n\xE9", 1252, "codeset = 65001\n\xC3\xA9"},
+      {"only the first charset line", "charset = 1252\ncharset = 1252\n", 1252,
+       "charset = 65001\ncharset = 1252\n"},
+      {"DBCS source", "charset = 932\n\x82\xA0\n", 932, "charset = 65001\n\xE3\x81\x82\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(Run(c.source, c.code_set)) << c.what;
+    EXPECT_EQ(output_, c.expected) << c.what;
+    EXPECT_EQ(log_, "") << c.what;
+  }
+}
+
+TEST_F(SourceFileToUtf8, UnrecognisedCharactersDropTheLineAndAreLogged) {
+  EXPECT_FALSE(Run("charset = 932\nok\nbad \x82\x20 pair\r\nend\n", 932));
+  EXPECT_EQ(output_, "charset = 65001\nok\nend\n");
+  EXPECT_EQ(log_, "Character not recognised on line 3: bad \x01 pair\n");
+
+  EXPECT_FALSE(Run("charset = 1252\n\x81\n", 1252, /*with_log=*/false));
+  EXPECT_EQ(output_, "charset = 65001\n");
+}
+
+TEST_F(SourceFileToUtf8, Utf8SourcesAreCopied) {
+  const std::string text = "charset = 65001\nrule caf\xC3\xA9\n";
+  EXPECT_TRUE(Run(text, 65001));
+  EXPECT_EQ(output_, text);
+
+  WriteWholeFile(source_path_, text);
+  EXPECT_TRUE(ConvertSourceFileToUtf8(dat_, source_path_, source_path_, nullptr, 65001));
+  EXPECT_EQ(ReadWholeFile(source_path_), text);
+}
+
+TEST_F(SourceFileToUtf8, ConvertsOntoItself) {
+  WriteWholeFile(source_path_, "charset = 1252\n\xE9\n");
+  EXPECT_TRUE(ConvertSourceFileToUtf8(dat_, source_path_, source_path_, nullptr, 1252));
+  EXPECT_EQ(ReadWholeFile(source_path_), "charset = 65001\n\xC3\xA9\n");
+}
+
+TEST_F(SourceFileToUtf8, Utf16SourcesSplitAtTheirOwnLineFeeds) {
+  const std::string source("a\0\n\0b\0", 6);
+  EXPECT_TRUE(Run(source, 65002));
+  EXPECT_EQ(output_, "a\nb");
+}
+
+TEST_F(SourceFileToUtf8, FailsWithoutUsableArguments) {
+  WriteWholeFile(source_path_, "charset = 1252\n");
+  EXPECT_FALSE(ConvertSourceFileToUtf8("", source_path_, output_path_, nullptr, 1252));
+  EXPECT_FALSE(ConvertSourceFileToUtf8(dat_, "", output_path_, nullptr, 1252));
+  EXPECT_FALSE(ConvertSourceFileToUtf8(dat_, source_path_, "", nullptr, 1252));
+  EXPECT_FALSE(ConvertSourceFileToUtf8(dat_, folder_.File("missing"), output_path_, nullptr, 1252));
+  EXPECT_FALSE(ConvertSourceFileToUtf8(dat_, source_path_, output_path_, nullptr, -1));
+  EXPECT_FALSE(ConvertSourceFileToUtf8(dat_, source_path_, output_path_, nullptr, 42));
+  EXPECT_FALSE(std::filesystem::exists(output_path_));
+}
+
+}  // namespace
+}  // namespace obc::codesets
