@@ -55,8 +55,10 @@ std::string_view SourceFolderOf(std::string_view path) {
   return {};
 }
 
-std::optional<std::string> IncludedSource(std::string_view library_folder, std::string_view path,
-                                          SourceFileAccess* files) {
+}  // namespace
+
+std::optional<std::string> ReadIncludedSource(std::string_view library_folder,
+                                              std::string_view path, SourceFileAccess* files) {
   SourceFileAccess& access = files != nullptr ? *files : FileSystemAccess();
   const std::string native = platform::ToNativeSeparators(path);
   std::optional<std::string> source = access.Read(native);
@@ -67,8 +69,6 @@ std::optional<std::string> IncludedSource(std::string_view library_folder, std::
   context.files = &access;
   return IncludeFiles(*source, native, context);
 }
-
-}  // namespace
 
 int32_t LookUpDefine(std::string_view included_text, std::string_view name) {
   LineReader reader(included_text);
@@ -92,7 +92,7 @@ int32_t LookUpDefine(std::string_view included_text, std::string_view name) {
 
 int32_t LookUpDefineInFile(std::string_view library_folder, std::string_view path,
                            std::string_view name, SourceFileAccess* files) {
-  const std::optional<std::string> text = IncludedSource(library_folder, path, files);
+  const std::optional<std::string> text = ReadIncludedSource(library_folder, path, files);
   if (!text) return -1;
   return LookUpDefine(*text, name);
 }
@@ -100,7 +100,7 @@ int32_t LookUpDefineInFile(std::string_view library_folder, std::string_view pat
 std::optional<DefinitionLines> ReadDefinitionLines(std::string_view library_folder,
                                                    std::string_view path, const char* keyword,
                                                    std::string_view name, SourceFileAccess* files) {
-  std::optional<std::string> included = IncludedSource(library_folder, path, files);
+  std::optional<std::string> included = ReadIncludedSource(library_folder, path, files);
   if (!included) return std::nullopt;
   DefinitionLines lines;
   lines.included_text = std::move(*included);

@@ -13,6 +13,13 @@
 
 namespace obc::compiler {
 
+// The source at `path` with its inclusions resolved (source folder: the
+// source's own folder; `library` lines from `library_folder`). Nothing when
+// the source cannot be read or its inclusion fails.
+std::optional<std::string> ReadIncludedSource(std::string_view library_folder,
+                                              std::string_view path,
+                                              SourceFileAccess* files = nullptr);
+
 // The value of the first line "define NAME..." of `included_text` (a text
 // whose inclusions are resolved): blanks and tabs around the line dropped,
 // the word "define", optional blanks or tabs, then `name`, ended by a blank,

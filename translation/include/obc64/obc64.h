@@ -94,6 +94,23 @@ OBC_EXPORT intptr_t ObkGetDefinition(const char* library_folder, const char* sou
  * to the Basic Multilingual Plane. A codeset.dat path names the file with the
  * code set tables; a missing or unreadable file is written anew there. */
 
+/* The code set a rule source declares with its "charset" or "codeset" line
+ * (searched with its include and library lines resolved, library files from
+ * `library_folder`): a number, or a define's value. -1 when the source
+ * declares none that resolves, -2 when it cannot be opened. */
+OBC_EXPORT int32_t ObcSourceCodeset(const char* library_folder, const char* source_path);
+
+/* Converts the rule source at `source_path` to UTF-8 at `output_path` (which
+ * may be the source itself) with the tables of `codeset_path`, rewriting its
+ * code set declaration to name UTF-8. A line holding a character that the
+ * source's code set cannot express is left out and, when `log_path` is
+ * given, named in that log. 1 when every line was converted (a UTF-8 source
+ * is copied); 0 otherwise, also for missing arguments, unreadable files or a
+ * code set that codeset.dat does not hold. */
+OBC_EXPORT int32_t ObcSourceFileToUtf8(const char* codeset_path, const char* library_folder,
+                                       const char* source_path, const char* output_path,
+                                       const char* log_path);
+
 /* The code set number in the header of the compiled rule file that the rule
  * file specification names (only its path is used); 0 when the file cannot
  * be read or is not a rule table. */

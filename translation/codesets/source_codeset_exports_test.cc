@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "codesets/codeset_file_writer.h"
+#include "codesets/test_folder.h"
+#include "obc64/obc64.h"
+
+namespace obc::codesets {
+namespace {
+
+class SourceCodesetExports : public ::testing::Test {
+ protected:
+  int32_t Declared(std::string_view source) {
+    WriteWholeFile(folder_.File("src.txt"), source);
+    return ObcSourceCodeset(library_.c_str(), folder_.File("src.txt").c_str());
+  }
+  TestFolder folder_;
+  std::string library_ = folder_.File("lib/");
+};
+
+TEST_F(SourceCodesetExports, FindsTheDeclarationThroughDefinesAndInclusions) {
+  const struct {
+    const char* source;
+    int32_t code_set;
+  } cases[] = {
+      {"charset = UTF8_CHARSET\ndefine UTF8_CHARSET = 65001\n", 65001},  // define anywhere
+      {"codeset = 0\n", 0},
+      {"charset 1251\n", 1251},
+      {"- only a comment\n<;\"a\";;p1;\"a\">\n", -1},
+      {"charset = NOT_DEFINED\n", -1},
+      {"include \"decl.txt\"\n", 1253},  // the declaration in an included file
+      {"library \"shared.txt\"\n", 204},
+  };
+  WriteWholeFile(folder_.File("decl.txt"), "define GREEK = 1253\ncharset = GREEK\n");
+  std::filesystem::create_directories(library_);
+  WriteWholeFile(library_ + "shared.txt", "charset = 204\n");
+  for (const auto& c : cases) EXPECT_EQ(Declared(c.source), c.code_set) << c.source;
+}
+
+TEST_F(SourceCodesetExports, UnreadableSourceGivesMinusTwo) {
+  EXPECT_EQ(ObcSourceCodeset("", folder_.File("missing.txt").c_str()), -2);
+  EXPECT_EQ(ObcSourceCodeset("", nullptr), -2);
+}
+
+TEST_F(SourceCodesetExports, SourceFileToUtf8RewritesTheDeclaration) {
+  const std::string codesets = folder_.File("codeset.dat");
+  ASSERT_TRUE(WriteCodeSetFile(codesets));
+  const std::string source = folder_.File("src.txt");
+  const std::string output = folder_.File("out.txt");
+  WriteWholeFile(source,
+                 "define ANSI_CHARSET        = 0\ncharset = ANSI_CHARSET\n<;\"\xE9\";;p1;\"a\">\n");
+  EXPECT_EQ(ObcSourceFileToUtf8(codesets.c_str(), "", source.c_str(), output.c_str(), nullptr), 1);
+  EXPECT_EQ(ReadWholeFile(output),
+            "define ANSI_CHARSET        = 0\ndefine UTF_8_CHARSET = 65001\n"
+            "charset = UTF_8_CHARSET\n<;\"\xC3\xA9\";;p1;\"a\">\n");
+  EXPECT_EQ(ObcSourceCodeset("", output.c_str()), 65001);
+
+  EXPECT_EQ(ObcSourceFileToUtf8(codesets.c_str(), "", folder_.File("none.txt").c_str(),
+                                output.c_str(), nullptr),
+            0);
+  EXPECT_EQ(ObcSourceFileToUtf8(nullptr, "", source.c_str(), output.c_str(), nullptr), 0);
+}
+
+}  // namespace
+}  // namespace obc::codesets
