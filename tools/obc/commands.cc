@@ -1,13 +1,15 @@
 // The table of obc's subcommands. A subcommand is defined in its own file and
 // listed here, in the order `obc --help` shows them.
-#include <vector>
+#include "commands.h"
 
-#include "command_line.h"
+#include <vector>
 
 namespace obc::cli {
 
 std::span<const Command> Commands() {
-  static const std::vector<Command> kCommands = {};
+  static const std::vector<Command> kCommands = {
+      kDumpCommand,
+  };
   return kCommands;
 }
 

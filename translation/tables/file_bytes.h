@@ -8,7 +8,8 @@
 
 namespace obc::format {
 
-// The whole content of the file at `path`; IoError when it cannot be read.
+// The whole content of the file at `path`; IoError when it cannot be read
+// (the message says why, without the path).
 Result<std::string> ReadFileBytes(const std::string& path);
 
 // Creates or truncates `path` and writes `bytes`; IoError on failure.

@@ -463,8 +463,8 @@ class Dumper {
       if (r.count == 0) continue;
       std::string key = c == kBucketLeadingPatterns    ? " leading patterns"
                         : c == kBucketTrailingPatterns ? " trailing patterns"
-                        : c > 0x20 && c < 0x7F ? " " + ByteCharacter(static_cast<uint8_t>(c))
-                                               : "";
+                        : c >= 0x20 && c < 0x7F ? " " + ByteCharacter(static_cast<uint8_t>(c))
+                                                : "";
       Line(1, "key " + Hex(c, 2) + key + " " + Range(r));
     }
     if (t_.bmp_bucket_count() > 0) {
