@@ -128,8 +128,8 @@ TEST(RuleTableDump, WithoutOffsetsNoFileOffsetAppears) {
 TEST(RuleTableDump, TheRichTableShowsEveryKindOfItem) {
   const std::string dump = Dump(samples::RichTable(), {.offsets = false});
   const char* const lines[] = {
-      "  flags 0x00010321 BUCKET_INDEX_VALID CODE_TABLE_OWN FUNCTION_LIBRARY BOLD ITALIC "
-      "DEFAULT_CHARACTER=REPLACEMENT_TEXT\n",
+      ("  flags 0x00010321 BUCKET_INDEX_VALID CODE_TABLE_OWN FUNCTION_LIBRARY BOLD ITALIC "
+       "DEFAULT_CHARACTER=REPLACEMENT_TEXT\n"),
       "  flags 0x00000008 RECURSION_LISTS\n",
       "  replacement text \"?\"\n",
       "  recursion 1 opening list 1 closing list 2 placeholder list 3\n",

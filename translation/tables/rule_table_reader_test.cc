@@ -18,6 +18,15 @@ std::string Write(const RuleTable& t) {
 
 Result<RuleTableView> Read(const std::string& bytes) { return ReadRuleTable(le::ByteView(bytes)); }
 
+// A table written and read back; the view borrows the bytes kept here.
+struct ReadBack {
+  explicit ReadBack(const RuleTable& t) : bytes(Write(t)), view(Read(bytes)) {}
+  ReadBack(const ReadBack&) = delete;
+  ReadBack& operator=(const ReadBack&) = delete;
+  const std::string bytes;
+  const Result<RuleTableView> view;
+};
+
 // Equality of models, shown as a dump difference when it fails.
 void ExpectSameTable(const RuleTable& actual, const RuleTable& expected) {
   if (actual == expected) return;
@@ -70,7 +79,8 @@ TEST(RuleTableRoundTrip, RichAndEmptyTablesComeBackEqual) {
 
 TEST(RuleTableRoundTrip, TheCellPoolComesBackWithItsPadding) {
   RuleTable t = samples::SmallTable();  // one cell in the pool
-  Result<RuleTableView> view = Read(Write(t));
+  const ReadBack view_back(t);
+  const Result<RuleTableView>& view = view_back.view;
   ASSERT_TRUE(view.ok());
   EXPECT_EQ(DecodeRuleTable(*view).cell_pool, std::string("\x01\0\0\0", 4));
 }
@@ -131,13 +141,15 @@ TEST(RuleTableVersions, PositiveCountsArePatternsFrom0x20000AndLiteralsBefore) {
   RuleTable t = samples::SmallTable();
   t.match_rules[0].match = {1, 0};
   t.version = 0x10003;
-  Result<RuleTableView> old_view = Read(Write(t));
+  const ReadBack old_view_back(t);
+  const Result<RuleTableView>& old_view = old_view_back.view;
   ASSERT_TRUE(old_view.ok()) << old_view.status().ToString();
   EXPECT_EQ(old_view->column_kind(old_view->match_rule(0).match), ColumnKind::kLiteral);
 
   // From 0x20000 the same count names element 0, which this table lacks.
   t.version = 0x20000;
-  Result<RuleTableView> new_view = Read(Write(t));
+  const ReadBack new_view_back(t);
+  const Result<RuleTableView>& new_view = new_view_back.view;
   ASSERT_FALSE(new_view.ok());
   EXPECT_EQ(new_view.status().message(),
             "match rule 0: its match column names pattern elements 0 ... 0, past the 0 elements "
@@ -146,7 +158,8 @@ TEST(RuleTableVersions, PositiveCountsArePatternsFrom0x20000AndLiteralsBefore) {
   // Negative counts do not exist before 0x20000.
   t.version = 0x10003;
   t.match_rules[0].match = ColumnRef::Literal(0, 1);
-  Result<RuleTableView> refused = Read(Write(t));
+  const ReadBack refused_back(t);
+  const Result<RuleTableView>& refused = refused_back.view;
   ASSERT_FALSE(refused.ok());
   EXPECT_EQ(refused.status().message(),
             "match rule 0: its match column has the negative count -1 in a table older than "
@@ -174,7 +187,7 @@ TEST(RuleTableVersions, RecursionListsAreReadFrom0x30001AndAliasListsFrom0x30002
     t.extended.recursion_open_list = c.broken_recursion ? 9 : 0;
     t.extended.alias_count = 1;
     t.extended.alias_search_list = c.broken_alias ? 9 : 0;
-    EXPECT_EQ(Read(Write(t)).ok(), c.accepted) << std::hex << c.version;
+    EXPECT_EQ(ReadBack(t).view.ok(), c.accepted) << std::hex << c.version;
   }
 }
 
@@ -203,7 +216,8 @@ TEST(RuleTableReader, AFailedCompileMarkIsReportedNotRefused) {
   for (uint32_t flags : {7u, 6u, 0x10007u}) {
     RuleTable t = samples::SmallTable();
     t.flags = flags;
-    Result<RuleTableView> view = Read(Write(t));
+    const ReadBack view_back(t);
+    const Result<RuleTableView>& view = view_back.view;
     ASSERT_TRUE(view.ok());
     EXPECT_EQ(view->marked_failed_compile(), (flags & 7) == 7) << flags;
   }
@@ -215,7 +229,8 @@ TEST(RuleTableReader, UnknownElementKindsAreCountedNotRefused) {
   Rule r;
   r.match = ColumnRef::Pattern(1, 3);
   t.match_rules.push_back(r);
-  Result<RuleTableView> view = Read(Write(t));
+  const ReadBack view_back(t);
+  const Result<RuleTableView>& view = view_back.view;
   ASSERT_TRUE(view.ok()) << view.status().ToString();
   EXPECT_EQ(view->unknown_element_count(), 3u);
   EXPECT_FALSE(RuleTableView::IsKnownElementKind(view->pattern_element(2).kind));
@@ -225,7 +240,8 @@ TEST(RuleTableReader, UnknownElementKindsAreCountedNotRefused) {
 TEST(RuleTableReader, AnIndexInvalidFlagKeepsTheBucketsReadable) {
   RuleTable t = samples::RichTable();
   t.flags &= ~kFlagBucketIndexValid;
-  Result<RuleTableView> view = Read(Write(t));
+  const ReadBack view_back(t);
+  const Result<RuleTableView>& view = view_back.view;
   ASSERT_TRUE(view.ok());
   EXPECT_FALSE(view->bucket_index_valid());
   EXPECT_EQ(view->FindBucket('a').count, 2u);
@@ -244,7 +260,8 @@ TEST(RuleTableReader, EntriesPastTheDirectoryCountDoNotExist) {
     t.trailer.entry_count = c.entries;
     if (c.entries < 13) t.trailer.references.clear();
     if (c.entries < 12) t.trailer.preconversions.clear();
-    Result<RuleTableView> view = Read(Write(t));
+    const ReadBack view_back(t);
+    const Result<RuleTableView>& view = view_back.view;
     ASSERT_TRUE(view.ok()) << view.status().ToString();
     EXPECT_EQ(view->trailer_entry_count(), c.entries);
     EXPECT_EQ(view->preconversion_count(), c.preconversions);
@@ -256,7 +273,8 @@ TEST(RuleTableReader, EntriesPastTheDirectoryCountDoNotExist) {
 TEST(RuleTableReader, ADirectoryWithoutEntriesHasNone) {
   RuleTable t = samples::SmallTable();
   t.trailer.entry_count = 0;
-  Result<RuleTableView> view = Read(Write(t));
+  const ReadBack view_back(t);
+  const Result<RuleTableView>& view = view_back.view;
   ASSERT_TRUE(view.ok()) << view.status().ToString();
   EXPECT_EQ(view->trailer_entry_count(), 0u);
   EXPECT_TRUE(view->interface_entries().empty());
