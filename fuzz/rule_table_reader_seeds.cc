@@ -1,6 +1,7 @@
 // Writes rule tables made by the writer into the folder given as the only
 // argument, as seeds for rule_table_reader_fuzzer.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "tables/rule_table_samples.h"
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string folder = argv[1];
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
   bool ok = Write(folder, "rich", samples::RichTable());
   ok &= Write(folder, "small", samples::SmallTable());
   ok &= Write(folder, "empty", RuleTable{});

@@ -22,11 +22,28 @@ std::string Num(uint64_t v) { return std::to_string(v); }
 
 Status Corrupt(const std::string& reason) { return Status::Corruption(reason); }
 
-#define OBC_RETURN_IF_ERROR(expr)       \
-  do {                                  \
-    if (Status _s = (expr); !_s.ok()) { \
-      return _s;                        \
-    }                                   \
+// Names the record a check is about. The text is built only for a message,
+// so that checking a valid table formats nothing.
+struct Who {
+  static constexpr uint64_t kNoIndex = ~uint64_t{0};
+  const char* kind;            // "match rule", "the recursion opening list"
+  uint64_t index = kNoIndex;   // written after the kind
+  const char* part = nullptr;  // "its match column"
+  bool hex = false;            // the index is a key, written in hex
+
+  std::string str() const {
+    std::string out = kind;
+    if (index != kNoIndex) out += " " + (hex ? Hex(index) : Num(index));
+    if (part != nullptr) out += std::string(": ") + part;
+    return out;
+  }
+};
+
+#define OBC_RETURN_IF_ERROR(expr)                           \
+  do {                                                      \
+    if (Status check_status = (expr); !check_status.ok()) { \
+      return check_status;                                  \
+    }                                                       \
   } while (false)
 
 }  // namespace
@@ -371,36 +388,36 @@ class RuleTableChecker {
                      " members but there are no lists");
     }
     for (uint32_t j = 0; j < v_.member_count_; ++j) {
-      OBC_RETURN_IF_ERROR(CheckString("list member " + Num(j), v_.member(j)));
+      OBC_RETURN_IF_ERROR(CheckString(Who{"list member", j}, v_.member(j)));
     }
     return Status::Ok();
   }
 
-  Status CheckString(const std::string& who, uint64_t index) const {
+  Status CheckString(const Who& who, uint64_t index) const {
     if (index >= v_.string_count_) {
-      return Corrupt(who + " names string " + Num(index) + ", past the " + Num(v_.string_count_) +
-                     " strings");
+      return Corrupt(who.str() + " names string " + Num(index) + ", past the " +
+                     Num(v_.string_count_) + " strings");
     }
     return Status::Ok();
   }
 
-  Status CheckStringRange(const std::string& who, uint32_t first, uint64_t count) const {
+  Status CheckStringRange(const Who& who, uint32_t first, uint64_t count) const {
     if (count != 0 && uint64_t{first} + count > v_.string_count_) {
-      return Corrupt(who + " names strings " + Num(first) + " ... " + Num(first + count - 1) +
+      return Corrupt(who.str() + " names strings " + Num(first) + " ... " + Num(first + count - 1) +
                      ", past the " + Num(v_.string_count_) + " strings");
     }
     return Status::Ok();
   }
 
   // A (list, count) pair: the count's members must lie in the member table.
-  Status CheckListReference(const std::string& who, uint32_t list, uint32_t count) const {
+  Status CheckListReference(const Who& who, uint32_t list, uint32_t count) const {
     if (count == 0) return Status::Ok();
     if (list >= v_.list_count_) {
-      return Corrupt(who + " names list " + Num(list) + ", past the " + Num(v_.list_count_) +
+      return Corrupt(who.str() + " names list " + Num(list) + ", past the " + Num(v_.list_count_) +
                      " lists");
     }
     if (uint64_t{v_.list_first(list)} + count > v_.member_count_) {
-      return Corrupt(who + " takes " + Num(count) + " members of list " + Num(list) +
+      return Corrupt(who.str() + " takes " + Num(count) + " members of list " + Num(list) +
                      ", past the end of the list member table");
     }
     return Status::Ok();
@@ -409,7 +426,7 @@ class RuleTableChecker {
   Status CheckListRules() {
     for (uint32_t i = 0; i < v_.list_rule_count_; ++i) {
       const ListRule r = v_.list_rule(i);
-      OBC_RETURN_IF_ERROR(CheckListReference("list rule " + Num(i), r.list, r.alternatives));
+      OBC_RETURN_IF_ERROR(CheckListReference(Who{"list rule", i}, r.list, r.alternatives));
     }
     return Status::Ok();
   }
@@ -428,15 +445,15 @@ class RuleTableChecker {
   Status CheckEquivalences() {
     for (uint32_t i = 0; i < v_.equivalence_count_; ++i) {
       const Equivalence e = v_.equivalence(i);
-      OBC_RETURN_IF_ERROR(CheckListReference("equivalence " + Num(i), e.list_a, e.count_a));
-      OBC_RETURN_IF_ERROR(CheckListReference("equivalence " + Num(i), e.list_b, e.count_b));
+      OBC_RETURN_IF_ERROR(CheckListReference(Who{"equivalence", i}, e.list_a, e.count_a));
+      OBC_RETURN_IF_ERROR(CheckListReference(Who{"equivalence", i}, e.list_b, e.count_b));
     }
     return Status::Ok();
   }
 
-  Status CheckSlot(const std::string& who, int64_t slot) const {
+  Status CheckSlot(const Who& who, int64_t slot) const {
     if (slot < 0 || slot >= kParameterSlotCount) {
-      return Corrupt(who + " names parameter slot " + std::to_string(slot) + ", not 0 ... 9");
+      return Corrupt(who.str() + " names parameter slot " + std::to_string(slot) + ", not 0 ... 9");
     }
     return Status::Ok();
   }
@@ -444,7 +461,7 @@ class RuleTableChecker {
   Status CheckPatternElements() {
     for (uint32_t i = 0; i < v_.element_count_; ++i) {
       const PatternElement e = v_.pattern_element(i);
-      const std::string who = "pattern element " + Num(i);
+      const Who who{"pattern element", i};
       const auto argument = static_cast<uint32_t>(e.argument);
       switch (e.kind) {
         case kElementString:
@@ -452,7 +469,7 @@ class RuleTableChecker {
           break;
         case kElementListRule:
           if (argument >= v_.list_rule_count_) {
-            return Corrupt(who + " names list rule " + Num(argument) + ", past the " +
+            return Corrupt(who.str() + " names list rule " + Num(argument) + ", past the " +
                            Num(v_.list_rule_count_) + " list rules");
           }
           break;
@@ -470,10 +487,10 @@ class RuleTableChecker {
     return Status::Ok();
   }
 
-  Status CheckColumn(const std::string& who, ColumnRef c) const {
+  Status CheckColumn(const Who& who, ColumnRef c) const {
     if (c.count == 0) return Status::Ok();
     if (c.count < 0 && v_.version_ < kVersionPatterns) {
-      return Corrupt(who + " has the negative count " + std::to_string(c.count) +
+      return Corrupt(who.str() + " has the negative count " + std::to_string(c.count) +
                      " in a table older than version 0x20000");
     }
     if (v_.column_kind(c) == ColumnKind::kLiteral) {
@@ -481,7 +498,7 @@ class RuleTableChecker {
     }
     const uint64_t count = RuleTableView::column_length(c);
     if (uint64_t{c.start} + count > v_.element_count_) {
-      return Corrupt(who + " names pattern elements " + Num(c.start) + " ... " +
+      return Corrupt(who.str() + " names pattern elements " + Num(c.start) + " ... " +
                      Num(c.start + count - 1) + ", past the " + Num(v_.element_count_) +
                      " elements of the table");
     }
@@ -492,27 +509,27 @@ class RuleTableChecker {
     for (uint32_t i = 0; i < count; ++i) {
       const std::size_t at = array + kRuleSize * std::size_t{i};
       const Rule r = v_.DecodeRecord(at);
-      const std::string who = std::string(kind) + " " + Num(i);
-      OBC_RETURN_IF_ERROR(CheckColumn(who + ": its left context", r.left));
-      OBC_RETURN_IF_ERROR(CheckColumn(who + ": its match column", r.match));
-      OBC_RETURN_IF_ERROR(CheckColumn(who + ": its right context", r.right));
+      const Who who{kind, i};
+      OBC_RETURN_IF_ERROR(CheckColumn(Who{kind, i, "its left context"}, r.left));
+      OBC_RETURN_IF_ERROR(CheckColumn(Who{kind, i, "its match column"}, r.match));
+      OBC_RETURN_IF_ERROR(CheckColumn(Who{kind, i, "its right context"}, r.right));
       if (r.cell_count >= 0) {
         const uint64_t end = uint64_t{r.cell_offset} + static_cast<uint32_t>(r.cell_count);
         if (end > v_.cell_pool_size_) {
-          return Corrupt(who + ": its " + Num(static_cast<uint32_t>(r.cell_count)) + " cells at " +
-                         Num(r.cell_offset) + " run past the " + Num(v_.cell_pool_size_) +
-                         "-byte cell pool");
+          return Corrupt(who.str() + ": its " + Num(static_cast<uint32_t>(r.cell_count)) +
+                         " cells at " + Num(r.cell_offset) + " run past the " +
+                         Num(v_.cell_pool_size_) + "-byte cell pool");
         }
       } else if (r.cell_count < kCellsGuardMarker) {
-        return Corrupt(who + " has the unknown cell count " + std::to_string(r.cell_count));
+        return Corrupt(who.str() + " has the unknown cell count " + std::to_string(r.cell_count));
       }
       if (r.action < 0) {
-        OBC_RETURN_IF_ERROR(CheckStringRange(who + ": its text output", r.start,
+        OBC_RETURN_IF_ERROR(CheckStringRange(Who{kind, i, "its text output"}, r.start,
                                              static_cast<uint64_t>(-int64_t{r.action})));
       } else if (r.action == kActionSlot || r.action == kActionTranslateSlot) {
-        OBC_RETURN_IF_ERROR(CheckSlot(who + ": its action", r.start));
+        OBC_RETURN_IF_ERROR(CheckSlot(Who{kind, i, "its action"}, r.start));
       } else if (r.action == kActionTranslateString) {
-        OBC_RETURN_IF_ERROR(CheckString(who + ": its action", r.start));
+        OBC_RETURN_IF_ERROR(CheckString(Who{kind, i, "its action"}, r.start));
       }
     }
     return Status::Ok();
@@ -520,15 +537,15 @@ class RuleTableChecker {
 
   // A bucket with rules must start at a whole match rule record and end
   // inside the match rule array.
-  Status CheckRun(const std::string& who, uint32_t offset, uint32_t count) const {
+  Status CheckRun(const Who& who, uint32_t offset, uint32_t count) const {
     if (count == 0) return Status::Ok();
     if (offset < v_.match_rules_ || offset >= match_end_ ||
         (offset - v_.match_rules_) % kRuleSize != 0) {
-      return Corrupt(who + " starts at " + Hex(offset) + ", not at a match rule record");
+      return Corrupt(who.str() + " starts at " + Hex(offset) + ", not at a match rule record");
     }
     const uint64_t first = (offset - v_.match_rules_) / kRuleSize;
     if (first + count > v_.match_count_) {
-      return Corrupt(who + " holds " + Num(count) + " rules from match rule " + Num(first) +
+      return Corrupt(who.str() + " holds " + Num(count) + " rules from match rule " + Num(first) +
                      ", past the " + Num(v_.match_count_) + " match rules");
     }
     return Status::Ok();
@@ -536,13 +553,13 @@ class RuleTableChecker {
 
   Status CheckBuckets() {
     for (uint32_t c = 0; c < kNarrowBucketCount; ++c) {
-      OBC_RETURN_IF_ERROR(CheckRun("bucket " + Num(c), W(kOffBucketOffsets + 4 * std::size_t{c}),
+      OBC_RETURN_IF_ERROR(CheckRun(Who{"bucket", c}, W(kOffBucketOffsets + 4 * std::size_t{c}),
                                    W(kOffBucketCounts + 4 * std::size_t{c})));
     }
     for (uint32_t i = 0; i < v_.bmp_count_; ++i) {
       const std::size_t at = v_.bmp_table_ + kBmpBucketEntrySize * std::size_t{i};
       OBC_RETURN_IF_ERROR(
-          CheckRun("the bucket of key " + Hex(v_.bmp_lowest_ + i), W(at), W(at + 4)));
+          CheckRun(Who{"the bucket of key", v_.bmp_lowest_ + i, nullptr, true}, W(at), W(at + 4)));
     }
     for (uint32_t i = 0; i < v_.supplementary_count_; ++i) {
       const std::size_t at =
@@ -552,7 +569,8 @@ class RuleTableChecker {
         return Corrupt("supplementary bucket " + Num(i) + " has the key " + Hex(key) +
                        ", outside 0x10000 ... 0x10FFFF");
       }
-      OBC_RETURN_IF_ERROR(CheckRun("the bucket of key " + Hex(key), W(at + 4), W(at + 8)));
+      OBC_RETURN_IF_ERROR(
+          CheckRun(Who{"the bucket of key", key, nullptr, true}, W(at + 4), W(at + 8)));
     }
     return Status::Ok();
   }
@@ -588,19 +606,19 @@ class RuleTableChecker {
                                                          At(kOffExtReplacementText)));
     if (v_.has_recursion_lists()) {
       const uint32_t count = W(kOffExtRecursionCount);
-      OBC_RETURN_IF_ERROR(
-          CheckListReference("the recursion opening list", W(kOffExtRecursionOpenList), count));
-      OBC_RETURN_IF_ERROR(
-          CheckListReference("the recursion closing list", W(kOffExtRecursionCloseList), count));
-      OBC_RETURN_IF_ERROR(CheckListReference("the recursion placeholder list",
+      OBC_RETURN_IF_ERROR(CheckListReference(Who{"the recursion opening list"},
+                                             W(kOffExtRecursionOpenList), count));
+      OBC_RETURN_IF_ERROR(CheckListReference(Who{"the recursion closing list"},
+                                             W(kOffExtRecursionCloseList), count));
+      OBC_RETURN_IF_ERROR(CheckListReference(Who{"the recursion placeholder list"},
                                              W(kOffExtRecursionPlaceholderList), count));
     }
     if (v_.version_ >= kVersionAlias) {
       const uint32_t count = W(kOffExtAliasCount);
       OBC_RETURN_IF_ERROR(
-          CheckListReference("the alias search list", W(kOffExtAliasSearchList), count));
+          CheckListReference(Who{"the alias search list"}, W(kOffExtAliasSearchList), count));
       OBC_RETURN_IF_ERROR(
-          CheckListReference("the alias replacement list", W(kOffExtAliasReplaceList), count));
+          CheckListReference(Who{"the alias replacement list"}, W(kOffExtAliasReplaceList), count));
     }
     return Status::Ok();
   }
@@ -734,7 +752,7 @@ class RuleTableChecker {
     }
     for (uint32_t i = 0; i < v_.preconversion_count(); ++i) {
       OBC_RETURN_IF_ERROR(
-          CheckString("preconversion entry " + Num(i), v_.preconversion(i).string_index));
+          CheckString(Who{"preconversion entry", i}, v_.preconversion(i).string_index));
     }
     return Status::Ok();
   }
@@ -746,7 +764,7 @@ class RuleTableChecker {
                      " bytes is not a whole number of 8-byte entries");
     }
     for (uint32_t i = 0; i < v_.reference_count(); ++i) {
-      OBC_RETURN_IF_ERROR(CheckString("reference entry " + Num(i), v_.reference(i).string_index));
+      OBC_RETURN_IF_ERROR(CheckString(Who{"reference entry", i}, v_.reference(i).string_index));
     }
     return Status::Ok();
   }

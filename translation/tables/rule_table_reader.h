@@ -187,6 +187,7 @@ class RuleTableView {
   // The bytes of entry k; empty when the entry does not exist.
   le::ByteView trailer_entry(uint32_t k) const;
 
+  // The interface entries (allocates: for settings dialogs, not the engine).
   std::vector<InterfaceEntryView> interface_entries() const;
   std::optional<FunctionLibraryView> function_library() const;
   // Parameter table (entry 9): present when the entry holds at least the mask.
