@@ -70,7 +70,8 @@ int RunObc(std::span<const std::string> args, Streams& io) {
   return command->run(rest, io);
 }
 
-Arguments::Arguments(std::span<const std::string> args, std::vector<std::string_view> value_options,
+Arguments::Arguments(std::span<const std::string> args,
+                     std::vector<std::string_view> value_options,
                      std::vector<std::string_view> flag_options) {
   auto contains = [](const std::vector<std::string_view>& names, std::string_view name) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -115,7 +116,8 @@ bool Arguments::Has(std::string_view name) const {
                      [&](const auto& option) { return option.first == name; });
 }
 
-std::optional<std::string> Arguments::Value(std::initializer_list<std::string_view> names) const {
+std::optional<std::string> Arguments::Value(
+    std::initializer_list<std::string_view> names) const {
   std::optional<std::string> found;
   for (const auto& [name, value] : options_) {
     if (std::find(names.begin(), names.end(), name) != names.end()) found = value;

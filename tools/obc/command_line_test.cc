@@ -47,7 +47,7 @@ TEST(ObcTool, EveryCommandHasHelp) {
 }
 
 TEST(Arguments, SeparatesOptionsFlagsAndPositionals) {
-  const std::vector<std::string> args = {"in.txt",  "-o", "out.obk",  "--width=32",
+  const std::vector<std::string> args = {"in.txt", "-o", "out.obk", "--width=32",
                                          "--quiet", "--", "--literal"};
   Arguments a(args, {"-o", "--output", "--width"}, {"--quiet"});
   ASSERT_EQ(a.error(), "");
