@@ -4,13 +4,12 @@
 
 #include <vector>
 
-#include "command_line.h"
-
 namespace obc::cli {
 
 std::span<const Command> Commands() {
   static const std::vector<Command> kCommands = {
       kCodesetCommand,
+      kDumpCommand,
       kMathCommand,
   };
   return kCommands;
