@@ -3,6 +3,7 @@
 // point anywhere. Every damaged file must be refused with a Corruption
 // status; under the sanitizers this also shows that no damage makes the
 // reader leave the file's bytes.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -249,12 +250,36 @@ TEST_F(RuleTableCorruption, TypedTrailerEntriesOfTheWrongShape) {
                     "trailer entry " + std::to_string(k) + " resized by " + std::to_string(delta));
     }
   }
-  // Indexes inside typed entries.
+  // Indexes and limits inside typed entries.
   const std::size_t preconversion = view_.trailer_entry_offset(kEntryPreconversions);
   ExpectRefused(With(preconversion + kOffPreconversionString, view_.string_count()),
                 "a preconversion entry naming a missing string");
   const std::size_t reference = view_.trailer_entry_offset(kEntryReferences);
   ExpectRefused(With(reference + 4, view_.string_count()), "a reference naming a missing string");
+}
+
+// A parameter table of 256 values (the most the format holds) whose entry
+// grows by one word at the expense of the defaults after it.
+TEST(RuleTableLimits, AParameterTableOfMoreThan256ValuesIsRefused) {
+  RuleTable t = samples::SmallTable();
+  t.trailer.parameters = ParameterTable{0xFF, std::vector<uint32_t>(256, 7)};
+  t.trailer.parameter_defaults.assign(8, 1);
+  Result<std::string> written = WriteRuleTable(t);
+  ASSERT_TRUE(written.ok());
+  std::string bytes = *written;
+  Result<RuleTableView> view = ReadRuleTable(le::ByteView(bytes));
+  ASSERT_TRUE(view.ok());
+  const std::size_t entry9 = view->layout().trailer + 8 + 8 * kEntryParameters;
+  auto add = [&bytes](std::size_t at, uint32_t delta) {
+    unsigned char* p = reinterpret_cast<unsigned char*>(bytes.data()) + at;
+    le::Put32(p, le::Get32(p) + delta);
+  };
+  add(entry9 + 4, 4);        // entry 9: 4 bytes more
+  add(entry9 + 8, 4);        // entry 10 starts 4 bytes later
+  add(entry9 + 12, 0u - 4);  // and is 4 bytes shorter
+  view = ReadRuleTable(le::ByteView(bytes));
+  ASSERT_FALSE(view.ok());
+  EXPECT_EQ(view.status().message(), "the parameter table holds 257 values, more than 256");
 }
 
 TEST_F(RuleTableCorruption, ClosingWordsPointingAnywhere) {
@@ -318,6 +343,147 @@ TEST_F(RuleTableCorruption, IndexesHeldByRecordsOutOfRange) {
     bytes[view_.code_table_offset() + kCodeTableSize + kCellTextSlotSize * 3 + i] = 'x';
   }
   ExpectRefused(bytes, "a cell text without terminator");
+}
+
+void PutWord(std::string& bytes, std::size_t at, uint32_t value) {
+  le::Put32(reinterpret_cast<unsigned char*>(bytes.data()) + at, value);
+}
+
+void AddToWord(std::string& bytes, std::size_t at, int32_t delta) {
+  unsigned char* p = reinterpret_cast<unsigned char*>(bytes.data()) + at;
+  le::Put32(p, le::Get32(p) + static_cast<uint32_t>(delta));
+}
+
+// Directory fields of trailer entry k: its offset, then its size.
+std::size_t EntryField(const RuleTableView& v, uint32_t k) {
+  return v.layout().trailer + kTrailerDirectoryFixedSize + kTrailerDirectoryEntrySize * k;
+}
+
+// A table whose password entry (8) lends its last byte to the entries
+// after it, so that the next non-empty entry grows by one byte.
+RuleTable WithPasswordAndParameters() {
+  RuleTable t = samples::SmallTable();
+  t.trailer.password.bytes = "abcd";
+  t.trailer.parameters = ParameterTable{0x3, {1, 2}};
+  t.trailer.parameter_defaults.assign(8, 1);
+  return t;
+}
+
+RuleTable WithPasswordAndDefaults() {
+  RuleTable t = WithPasswordAndParameters();
+  t.trailer.parameters.reset();
+  return t;
+}
+
+RuleTable WithPreconversionsAndReferences() {
+  RuleTable t = samples::SmallTable();
+  t.trailer.password.bytes = "abcd";
+  t.trailer.preconversions.push_back({'a', 1, 0, {'b', 0, 0, 0}});
+  t.trailer.references.push_back({kReferenceMathNotation, 0});
+  t.trailer.references.push_back({kReferenceMathPunctuation, 0});
+  return t;
+}
+
+RuleTable WithPasswordAndReferences() {
+  RuleTable t = WithPreconversionsAndReferences();
+  t.trailer.preconversions.clear();
+  return t;
+}
+
+RuleTable WithSixteenLibraryIds() {
+  RuleTable t = samples::SmallTable();
+  t.trailer.function_library = FunctionLibrary{std::vector<uint32_t>(16, 769), "libwide.so", "Fn"};
+  return t;
+}
+
+// Damage that only one check can see, because every other rule still
+// holds: each must be refused for its own reason.
+TEST(RuleTableTargetedDamage, EachIsRefusedForItsOwnReason) {
+  struct Case {
+    const char* what;
+    RuleTable (*table)();
+    void (*damage)(std::string& bytes, const RuleTableView& view);
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"the first list starts at its second member",
+       [] {
+         RuleTable t = samples::SmallTable();
+         t.lists[0].push_back(0);
+         return t;
+       },
+       [](std::string& b, const RuleTableView& v) { PutWord(b, v.layout().list_index, 4); },
+       "list 0 does not start at the first member"},
+      {"an unused last list starts past the members",
+       [] {
+         RuleTable t = samples::SmallTable();
+         t.AddList({});
+         return t;
+       },
+       [](std::string& b, const RuleTableView& v) { PutWord(b, v.layout().list_index + 4, 8); },
+       "list 1 starts at member 2, past the 1 members"},
+      {"a BMP table that leaves a gap after the wide bucket record", samples::RichTable,
+       [](std::string& b, const RuleTableView& v) {
+         const std::size_t record = v.layout().wide_record;
+         PutWord(b, record, v.layout().bmp_table + 8);
+         PutWord(b, record + 4, (v.bmp_bucket_count() - 1) * 8);
+         PutWord(b, record + 12, v.bmp_lowest_key() + 1);
+       },
+       "is not right after the wide bucket record"},
+      {"a rule with an unknown cell count", samples::SmallTable,
+       [](std::string& b, const RuleTableView& v) {
+         PutWord(b, v.layout().match_rules + kOffRuleCellCount, static_cast<uint32_t>(-6));
+       },
+       "match rule 0 has the unknown cell count -6"},
+      {"a parameter table that is not a whole number of words", WithPasswordAndParameters,
+       [](std::string& b, const RuleTableView& v) {
+         AddToWord(b, EntryField(v, kEntryPassword) + 4, -1);
+         AddToWord(b, EntryField(v, kEntryParameters), -1);
+         AddToWord(b, EntryField(v, kEntryParameters) + 4, 1);
+       },
+       "the parameter table of 13 bytes is not a whole number of words"},
+      {"parameter defaults that are not a whole number of words", WithPasswordAndDefaults,
+       [](std::string& b, const RuleTableView& v) {
+         AddToWord(b, EntryField(v, kEntryPassword) + 4, -1);
+         AddToWord(b, EntryField(v, kEntryParameters), -1);
+         AddToWord(b, EntryField(v, kEntryParameterDefaults), -1);
+         AddToWord(b, EntryField(v, kEntryParameterDefaults) + 4, 1);
+       },
+       "the parameter defaults of 33 bytes are not a whole number of words"},
+      {"a function library record with 17 ids", WithSixteenLibraryIds,
+       [](std::string& b, const RuleTableView& v) {
+         PutWord(b, v.trailer_entry_offset(kEntryFunctionLibrary), 17);
+       },
+       "the function library record lists 17 setting ids, more than 16"},
+      {"a preconversion table that is not a whole number of entries",
+       WithPreconversionsAndReferences,
+       [](std::string& b, const RuleTableView& v) {
+         AddToWord(b, EntryField(v, kEntryPreconversions) + 4, 1);
+         AddToWord(b, EntryField(v, kEntryReferences), 1);
+         AddToWord(b, EntryField(v, kEntryReferences) + 4, -1);
+       },
+       "the preconversion table of 17 bytes is not a whole number of 16-byte entries"},
+      {"a reference table that is not a whole number of entries", WithPasswordAndReferences,
+       [](std::string& b, const RuleTableView& v) {
+         AddToWord(b, EntryField(v, kEntryPassword) + 4, -1);
+         for (uint32_t k = kEntryParameters; k <= kEntryReferences; ++k) {
+           AddToWord(b, EntryField(v, k), -1);
+         }
+         AddToWord(b, EntryField(v, kEntryReferences) + 4, 1);
+       },
+       "the reference table of 17 bytes is not a whole number of 8-byte entries"},
+  };
+  for (const Case& c : cases) {
+    Result<std::string> written = WriteRuleTable(c.table());
+    ASSERT_TRUE(written.ok()) << c.what;
+    std::string bytes = *written;
+    Result<RuleTableView> view = ReadRuleTable(le::ByteView(*written));
+    ASSERT_TRUE(view.ok()) << c.what << ": " << view.status().ToString();
+    c.damage(bytes, *view);
+    Result<RuleTableView> damaged = ReadRuleTable(le::ByteView(bytes));
+    ASSERT_FALSE(damaged.ok()) << c.what;
+    EXPECT_THAT(damaged.status().message(), testing::HasSubstr(c.reason)) << c.what;
+  }
 }
 
 }  // namespace
