@@ -9,6 +9,7 @@
 #include "codesets/codeset_catalogue.h"
 #include "codesets/codeset_converter.h"
 #include "codesets/codeset_file_reader.h"
+#include "tables/file_bytes.h"
 
 namespace obc::codesets {
 namespace {
@@ -17,24 +18,6 @@ constexpr std::size_t npos = std::string_view::npos;
 constexpr char kUnrecognised = 1;  // the replacement that marks characters without a mapping
 
 using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-
-std::optional<std::string> ReadFile(std::string_view path) {
-  File f(std::fopen(std::string(path).c_str(), "rb"), &std::fclose);
-  if (f == nullptr) return std::nullopt;
-  std::string bytes;
-  char chunk[65536];
-  std::size_t n = 0;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0) bytes.append(chunk, n);
-  if (std::ferror(f.get()) != 0) return std::nullopt;
-  return bytes;
-}
-
-bool WriteFile(std::string_view path, std::string_view bytes) {
-  File f(std::fopen(std::string(path).c_str(), "wb"), &std::fclose);
-  if (f == nullptr) return false;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size()) return false;
-  return std::fclose(f.release()) == 0;
-}
 
 // The lines of `text`, each with its line end. A line ends after a line
 // feed unit of the code set's width, so UTF-16 and UTF-32 sources split at
@@ -125,12 +108,13 @@ Declarations FindDeclarations(const std::vector<std::string_view>& lines) {
 bool ConvertSourceFileToUtf8(std::string_view codeset_path, std::string_view source_path,
                              std::string_view output_path, const char* log_path, int32_t code_set) {
   if (codeset_path.empty() || source_path.empty() || output_path.empty()) return false;
-  const std::optional<std::string> source = ReadFile(source_path);
-  if (!source) return false;
+  const Result<std::string> source = format::ReadFileBytes(std::string(source_path));
+  if (!source.ok()) return false;
   if (!CheckCodeSetFile(codeset_path, code_set)) return false;
 
   if (code_set == kUtf8Id) {
-    return source_path == output_path || WriteFile(output_path, *source);
+    return source_path == output_path ||
+           format::WriteFileBytes(std::string(output_path), *source).ok();
   }
 
   const CodeSetTablesPtr from = LoadCodeSet(codeset_path, code_set);
@@ -184,7 +168,7 @@ bool ConvertSourceFileToUtf8(std::string_view codeset_path, std::string_view sou
       output.append("define UTF_8_CHARSET = 65001\n");
     }
   }
-  if (!WriteFile(output_path, output)) return false;
+  if (!format::WriteFileBytes(std::string(output_path), output).ok()) return false;
   return all_converted;
 }
 
