@@ -18,9 +18,9 @@ namespace {
 constexpr std::size_t kRuleFileHeadBytes = 40;
 constexpr std::size_t kCharsetWordOffset = 36;
 
-int32_t CharsetOfRuleFile(const char* spec) {
-  if (spec == nullptr) return 0;
-  const std::string path = ParseRuleFileSpec(spec, 0).text;
+int32_t CharsetOfRuleFile(const char* rule_spec) {
+  if (rule_spec == nullptr) return 0;
+  const std::string path = ParseRuleFileSpec(rule_spec, 0).text;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
   if (f == nullptr) return 0;
   unsigned char head[kRuleFileHeadBytes];

@@ -10,14 +10,15 @@ namespace {
 constexpr std::size_t npos = std::string_view::npos;
 
 // Position of the last ".ob" + lower-case letter that ends the path, or npos.
-std::size_t FindExtension(std::string_view spec) {
+std::size_t FindExtension(std::string_view rule_spec) {
   std::size_t found = npos;
-  for (std::size_t at = spec.find(".ob"); at != npos; at = spec.find(".ob", at + 1)) {
-    if (at + 3 >= spec.size()) break;
-    const char letter = spec[at + 3];
+  for (std::size_t at = rule_spec.find(".ob"); at != npos; at = rule_spec.find(".ob", at + 1)) {
+    if (at + 3 >= rule_spec.size()) break;
+    const char letter = rule_spec[at + 3];
     if (letter < 'a' || letter > 'z') continue;
     const std::size_t after = at + 4;
-    if (after == spec.size() || spec[after] == '"' || spec[after] == ' ' || spec[after] == '\t') {
+    if (after == rule_spec.size() || rule_spec[after] == '"' || rule_spec[after] == ' ' ||
+        rule_spec[after] == '\t') {
       found = at;
     }
   }
@@ -47,16 +48,16 @@ int32_t ReadDecimal(std::string_view text) {
   return static_cast<int32_t>(value);
 }
 
-RuleFileSpecItem ParseRuleFileSpec(std::string_view spec, int index) {
+RuleFileSpecItem ParseRuleFileSpec(std::string_view rule_spec, int index) {
   RuleFileSpecItem item;
   if (index < 0) return item;
-  const std::size_t extension = FindExtension(spec);
+  const std::size_t extension = FindExtension(rule_spec);
   if (extension == npos) return item;
 
-  const std::size_t blank = spec.find(' ', extension);
+  const std::size_t blank = rule_spec.find(' ', extension);
   if (blank == npos) {
     if (index == 0) {
-      std::string_view path = spec;
+      std::string_view path = rule_spec;
       if (path.starts_with('"')) {
         const std::size_t last = path.rfind('"');
         path = last == 0 ? std::string_view() : path.substr(1, last - 1);
@@ -67,11 +68,11 @@ RuleFileSpecItem ParseRuleFileSpec(std::string_view spec, int index) {
   }
 
   if (index == 0) {
-    std::string_view path = spec.substr(0, blank);
+    std::string_view path = rule_spec.substr(0, blank);
     if (path.starts_with('"')) path.remove_prefix(1);
     path = path.substr(0, path.find('"'));
     item.text = std::string(path);
-    const auto equals = static_cast<int32_t>(std::count(spec.begin(), spec.end(), '='));
+    const auto equals = static_cast<int32_t>(std::count(rule_spec.begin(), rule_spec.end(), '='));
     item.count_a = item.count_b = equals;
     return item;
   }
@@ -80,13 +81,13 @@ RuleFileSpecItem ParseRuleFileSpec(std::string_view spec, int index) {
   for (int i = 0; i < index; ++i) {
     // Without a further blank there is no further word: the parameter does
     // not exist (rather than the last word being found again).
-    const std::size_t next = spec.find(' ', at);
+    const std::size_t next = rule_spec.find(' ', at);
     if (next == npos) return item;
-    at = SkipBlanks(spec, next);
-    if (spec.find('=', at) == npos) return item;
+    at = SkipBlanks(rule_spec, next);
+    if (rule_spec.find('=', at) == npos) return item;
   }
-  const std::size_t end = std::min(spec.find(' ', at), spec.size());
-  const std::string_view word = spec.substr(at, end - at);
+  const std::size_t end = std::min(rule_spec.find(' ', at), rule_spec.size());
+  const std::string_view word = rule_spec.substr(at, end - at);
   const std::size_t equals = word.find('=');
   item.name = std::string(word.substr(0, equals));
   if (equals != npos) item.text = std::string(word.substr(equals + 1));

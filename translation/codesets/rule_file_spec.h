@@ -23,7 +23,7 @@ struct RuleFileSpecItem {
 // Index 0 gives the path, index n >= 1 the n-th parameter word after it. An
 // item with empty texts and counts 0 when no path is found or the parameter
 // does not exist.
-RuleFileSpecItem ParseRuleFileSpec(std::string_view spec, int index);
+RuleFileSpecItem ParseRuleFileSpec(std::string_view rule_spec, int index);
 
 // A decimal number as C's atoi reads it (leading blanks, a sign, digits;
 // anything else ends it), saturated to 32 bits.

@@ -7,7 +7,7 @@ namespace {
 
 TEST(RuleFileSpec, Paths) {
   const struct {
-    const char* spec;
+    const char* rule_spec;
     const char* path;
     int32_t count;
   } cases[] = {
@@ -25,16 +25,16 @@ TEST(RuleFileSpec, Paths) {
       {"", "", 0},
   };
   for (const auto& c : cases) {
-    const RuleFileSpecItem item = ParseRuleFileSpec(c.spec, 0);
-    EXPECT_EQ(item.text, c.path) << c.spec;
-    EXPECT_EQ(item.count_a, c.count) << c.spec;
-    EXPECT_EQ(item.count_b, c.count) << c.spec;
+    const RuleFileSpecItem item = ParseRuleFileSpec(c.rule_spec, 0);
+    EXPECT_EQ(item.text, c.path) << c.rule_spec;
+    EXPECT_EQ(item.count_a, c.count) << c.rule_spec;
+    EXPECT_EQ(item.count_b, c.count) << c.rule_spec;
   }
 }
 
 TEST(RuleFileSpec, Parameters) {
   const struct {
-    const char* spec;
+    const char* rule_spec;
     int index;
     const char* name;
     const char* value;
@@ -51,11 +51,11 @@ TEST(RuleFileSpec, Parameters) {
       {"/t/en.obk 1=5", -1, "", "", 0, 0},
   };
   for (const auto& c : cases) {
-    const RuleFileSpecItem item = ParseRuleFileSpec(c.spec, c.index);
-    EXPECT_EQ(item.name, c.name) << c.spec << " #" << c.index;
-    EXPECT_EQ(item.text, c.value) << c.spec << " #" << c.index;
-    EXPECT_EQ(item.count_a, c.a) << c.spec << " #" << c.index;
-    EXPECT_EQ(item.count_b, c.b) << c.spec << " #" << c.index;
+    const RuleFileSpecItem item = ParseRuleFileSpec(c.rule_spec, c.index);
+    EXPECT_EQ(item.name, c.name) << c.rule_spec << " #" << c.index;
+    EXPECT_EQ(item.text, c.value) << c.rule_spec << " #" << c.index;
+    EXPECT_EQ(item.count_a, c.a) << c.rule_spec << " #" << c.index;
+    EXPECT_EQ(item.count_b, c.b) << c.rule_spec << " #" << c.index;
   }
 }
 
