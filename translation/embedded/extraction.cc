@@ -121,6 +121,8 @@ ExtractOutcome ExtractFiles(const ExtractRequest& request) {
     const std::string path = PathOf(request, folder, i, file);
     outcome.names.push_back(file.name);
     outcome.paths.push_back(path);
+    const std::optional<bool> decision = request.decide ? request.decide(i, path) : std::nullopt;
+    if (decision == false) continue;
     if (path.empty()) {
       // A name that would leave the folder: always reported.
       CannotExtract(request.owner, file.name);
@@ -129,7 +131,6 @@ ExtractOutcome ExtractFiles(const ExtractRequest& request) {
 
     bool write = false;
     bool decided_by_time = false;
-    const std::optional<bool> decision = request.decide ? request.decide(i, path) : std::nullopt;
     if (decision) {
       write = *decision;
     } else if (request.mode == kOverwriteAlways || !Exists(path)) {

@@ -35,7 +35,8 @@ struct ExtractRequest {
   bool interactive = false;
   platform::WindowHandle owner = nullptr;
   // When set and it gives a value for a file, that value decides whether the
-  // file is written, instead of the mode (for updating).
+  // file is written, instead of the mode; a file it refuses is passed over
+  // without a word (for updating, and for taking out one file).
   std::function<std::optional<bool>(std::size_t index, const std::string& path)> decide;
 };
 
