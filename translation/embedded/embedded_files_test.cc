@@ -203,6 +203,28 @@ TEST_F(EmbeddedFilesTest, PasswordIsAskedAndAWrongOneRefused) {
   EXPECT_TRUE(host_.text_requests()[0].hidden);
 }
 
+TEST_F(EmbeddedFilesTest, PasswordIsComparedInTheTablesCodePage) {
+  struct Case {
+    uint32_t code_page;
+    std::string stored;
+  };
+  const Case kCases[] = {{1252, "p\xE4sswort"}, {65001, "p\xC3\xA4sswort"}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.code_page);
+    TestFolder in;
+    TableSpec spec = {{{"en.txt", "rules"}}, {}, 0, {}, c.stored, c.code_page};
+    const std::string table = MakeTable(in, spec);
+    EmbedRequest embed;
+    embed.rule_path = table;
+    ASSERT_TRUE(EmbedFiles(embed).intact);
+    TestFolder out;
+    host_.QueueText("p\xC3\xA4sswort");  // typed as UTF-8
+    EXPECT_TRUE(Extract(table, FileKind::kSources, kOverwriteAlways, false, out.path()).done);
+    EXPECT_EQ(ReadText(out.Path("en.txt")), "rules");
+  }
+  EXPECT_TRUE(host_.shown().empty());
+}
+
 TEST_F(EmbeddedFilesTest, NamesThatLeaveTheFolderAreSkipped) {
   TestFolder out;
   const std::string outside = out.path() + "-outside.txt";

@@ -34,7 +34,8 @@ struct TableSpec {
   std::vector<TestFile> dependents;
   uint32_t update_mask = 0;
   std::optional<TestFile> library;  // the function library
-  std::string password;
+  std::string password;             // bytes in the rule code page
+  uint32_t rule_code_page = 1252;
 };
 
 // Writes the files into `folder`, records their information as the compiler
@@ -43,6 +44,7 @@ struct TableSpec {
 inline std::string MakeTable(const compiler::testing::TestFolder& folder, const TableSpec& spec,
                              const std::string& name = "en.obk") {
   format::RuleTable table = format::samples::SmallTable();
+  table.extended.rule_code_page = spec.rule_code_page;
   EmbeddedLayout layout;
   auto record = [&](const TestFile& f) {
     const std::string path = folder.Write(f.name, f.contents);

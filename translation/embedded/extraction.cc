@@ -16,8 +16,13 @@
 namespace obc::embedded {
 namespace {
 
-// The password dialog reads the text entered in this code page.
-constexpr uint32_t kPasswordCodePage = 1252;
+// The code page the password is compared in: the one the table stores its
+// strings in, so that a password outside the western letters can match in
+// a UTF-8 or other table too. Tables without an extended header are 1252.
+uint32_t PasswordCodePage(const format::RuleTableView& table) {
+  const uint32_t code_page = table.rule_code_page();
+  return code_page != 0 ? code_page : 1252;
+}
 
 struct LoadedTable {
   std::string bytes;
@@ -100,7 +105,7 @@ ExtractOutcome ExtractFiles(const ExtractRequest& request) {
     return outcome;
   }
   if (const std::optional<std::string> password = StoredPassword(table->view)) {
-    if (AskPassword(request.owner, kPasswordCodePage) != *password) {
+    if (AskPassword(request.owner, PasswordCodePage(table->view)) != *password) {
       ShowWarning(request.owner, "Wrong Password");
       return outcome;
     }
