@@ -76,7 +76,10 @@ EmbedOutcome EmbedFiles(const EmbedRequest& request) {
     std::string copy;
     if (!data) {
       flags |= bit;
-      if (request.interactive) ShowWarning(request.owner, "Can not embed file \"" + path + "\"");
+      if (request.interactive) {
+        ShowWarning(request.owner,
+                    "Can not embed file \"" + (path.empty() ? file.name : path) + "\"");
+      }
     } else if (data->size() != file.info.size) {
       flags |= bit;
       if (request.interactive) {
