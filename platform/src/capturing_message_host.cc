@@ -14,4 +14,12 @@ MessageResult CapturingMessageHost::Show(const MessageRequest& request) {
   return answer;
 }
 
+std::optional<std::string> CapturingMessageHost::AskText(const TextRequest& request) {
+  text_requests_.push_back(request);
+  if (texts_.empty()) return std::nullopt;
+  std::optional<std::string> text = std::move(texts_.front());
+  texts_.pop_front();
+  return text;
+}
+
 }  // namespace platform

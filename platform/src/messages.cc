@@ -1,5 +1,6 @@
 #include "platform/messages.h"
 
+#include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -73,6 +74,32 @@ MessageResult MessageRequest::FirstButton() const {
 
 MessageHost::~MessageHost() = default;
 
+std::optional<std::string> MessageHost::AskText(const TextRequest& request) {
+  (void)request;
+  return std::nullopt;
+}
+
+std::optional<std::string> TerminalMessageHost::AskText(const TextRequest& request) {
+  if (isatty(STDIN_FILENO) == 0) return std::nullopt;
+  std::fprintf(stderr, "%s: %s ", request.caption.c_str(), request.prompt.c_str());
+  std::fflush(stderr);
+  termios saved{};
+  const bool quiet = request.hidden && tcgetattr(STDIN_FILENO, &saved) == 0;
+  if (quiet) {
+    termios silent = saved;
+    silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
+  }
+  std::string line;
+  const bool read = static_cast<bool>(std::getline(std::cin, line));
+  if (quiet) {
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    std::fputc('\n', stderr);
+  }
+  if (!read) return std::nullopt;
+  return line;
+}
+
 MessageResult TerminalMessageHost::Show(const MessageRequest& request) {
   std::fprintf(stderr, "%s: %s\n", request.caption.c_str(), request.text.c_str());
   const char* prompt = ButtonPrompt(request.buttons);
@@ -97,6 +124,16 @@ MessageResult ShowMessage(WindowHandle owner, std::string_view text, std::string
 
 bool AskYesNo(WindowHandle owner, std::string_view text, std::string_view caption) {
   return ShowMessage(owner, text, caption, MessageButtons::kYesNo) == MessageResult::kYes;
+}
+
+std::optional<std::string> AskText(WindowHandle owner, std::string_view prompt,
+                                   std::string_view caption, bool hidden) {
+  TextRequest request;
+  request.owner = owner;
+  request.prompt = std::string(prompt);
+  request.caption = caption.empty() ? std::string(kDefaultCaption) : std::string(caption);
+  request.hidden = hidden;
+  return CurrentHost().AskText(request);
 }
 
 }  // namespace platform

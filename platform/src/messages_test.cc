@@ -50,5 +50,35 @@ TEST(Messages, HostsNestAndRestore) {
   EXPECT_EQ(outer.shown()[0].text, "outer");
 }
 
+TEST(Messages, TextRequestsAreAnsweredInOrderThenWithNothing) {
+  CapturingMessageHost host;
+  host.QueueText("secret");
+  host.QueueText(std::nullopt);
+  int owner_window = 0;
+  EXPECT_EQ(AskText(&owner_window, "Password:", "", true), "secret");
+  EXPECT_EQ(AskText(nullptr, "Password:", "Rule file", true), std::nullopt);  // cancelled
+  EXPECT_EQ(AskText(nullptr, "Name:", "Rule file", false), std::nullopt);     // queue empty
+  ASSERT_EQ(host.text_requests().size(), 3u);
+  EXPECT_EQ(host.text_requests()[0].owner, &owner_window);
+  EXPECT_EQ(host.text_requests()[0].caption, kDefaultCaption);
+  EXPECT_TRUE(host.text_requests()[0].hidden);
+  EXPECT_EQ(host.text_requests()[2].prompt, "Name:");
+  EXPECT_FALSE(host.text_requests()[2].hidden);
+  EXPECT_TRUE(host.shown().empty());
+}
+
+// A host that only shows boxes cannot be asked for text.
+class BoxOnlyHost : public MessageHost {
+ public:
+  MessageResult Show(const MessageRequest& request) override { return request.FirstButton(); }
+};
+
+TEST(Messages, HostWithoutTextServiceEntersNothing) {
+  BoxOnlyHost host;
+  MessageHost* previous = SetMessageHost(&host);
+  EXPECT_EQ(AskText(nullptr, "Password:", "", true), std::nullopt);
+  SetMessageHost(previous);
+}
+
 }  // namespace
 }  // namespace platform

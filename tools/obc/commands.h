@@ -8,6 +8,8 @@ namespace obc::cli {
 
 extern const Command kCodesetCommand;
 extern const Command kDumpCommand;
+extern const Command kEmbedCommand;
+extern const Command kExtractCommand;
 extern const Command kMathCommand;
 
 }  // namespace obc::cli

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "platform/messages.h"
+
 namespace obc {
 
 inline constexpr std::string_view kWarningCaption = "Warning";
@@ -12,5 +14,9 @@ void ShowWarning(std::string_view text);
 
 // True when the user answers Yes.
 bool AskQuestion(std::string_view text);
+
+// The same, owned by the window `owner` (null: no owner).
+void ShowWarning(platform::WindowHandle owner, std::string_view text);
+bool AskQuestion(platform::WindowHandle owner, std::string_view text);
 
 }  // namespace obc

@@ -7,6 +7,7 @@
 // records each box and answers it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,17 +36,32 @@ struct PLATFORM_API MessageRequest {
   MessageResult FirstButton() const;
 };
 
+// A request for one line of text, such as a password. `hidden` asks that the
+// text not be shown while it is typed.
+struct PLATFORM_API TextRequest {
+  WindowHandle owner = nullptr;
+  std::string prompt;
+  std::string caption;
+  bool hidden = false;
+};
+
 class PLATFORM_API MessageHost {
  public:
   virtual ~MessageHost();
   virtual MessageResult Show(const MessageRequest& request) = 0;
+  // The text entered, in UTF-8; nothing when the user cancels or nobody can
+  // be asked. A host that cannot ask keeps this default.
+  virtual std::optional<std::string> AskText(const TextRequest& request);
 };
 
 // Prints boxes to standard error. Boxes with a choice are asked on the
 // terminal when standard input is one; otherwise they take the first button.
+// Text is asked on the terminal likewise (without echo when hidden); without
+// a terminal nothing is entered.
 class PLATFORM_API TerminalMessageHost : public MessageHost {
  public:
   MessageResult Show(const MessageRequest& request) override;
+  std::optional<std::string> AskText(const TextRequest& request) override;
 };
 
 // Installs `host` for the whole process and returns the one it replaces.
@@ -61,5 +77,10 @@ PLATFORM_API MessageResult ShowMessage(WindowHandle owner, std::string_view text
 // Asks a Yes/No question; true when the answer is Yes.
 PLATFORM_API bool AskYesNo(WindowHandle owner, std::string_view text,
                            std::string_view caption = {});
+
+// Asks for one line of text through the current host. An empty caption
+// becomes kDefaultCaption.
+PLATFORM_API std::optional<std::string> AskText(WindowHandle owner, std::string_view prompt,
+                                                std::string_view caption, bool hidden);
 
 }  // namespace platform

@@ -140,6 +140,110 @@ OBC_EXPORT int32_t ObcStrToUtf8(const char* codeset_path, const char* second, in
 OBC_EXPORT int32_t ObcStrFromUtf8(const char* codeset_path, const char* second, int32_t code_set,
                                   const char* text, int32_t buffer_size, char* buffer);
 
+/* Embedded files.
+ *
+ * A compiled rule table carries copies of its sources (the main rule source,
+ * then the files it includes) and of its dependent files (those its depend
+ * lines name, then its function library). At most 16 files of each kind.
+ * A copy is written to or read from a folder under its name without folder
+ * part; an empty or null folder means the rule table's own folder. Names
+ * that are empty, "." or ".." are never used. A rule table may protect
+ * extraction with a password, which is asked for. */
+
+#define OBC_EXCHANGE_MAX_FILES 16
+#define OBC_EXCHANGE_PATH_SIZE 1024
+#define OBC_EXCHANGE_NAME_SIZE 512
+
+typedef struct ObcExchangeRecord ObcExchangeRecord;
+
+/* Gives the path of file `index` of a record, or with index -1 the folder.
+ * The text stays owned by the function and valid until its next call. */
+typedef const char* (*ObcExchangePathFunction)(ObcExchangeRecord* record, int32_t index);
+
+/* The record of the Ex forms. The caller owns it; texts are zero-terminated
+ * and cut to their field. */
+struct ObcExchangeRecord {
+  int32_t count;                               /* set: the files handled */
+  char folder[OBC_EXCHANGE_PATH_SIZE];         /* set: the folder used */
+  char rule_file_path[OBC_EXCHANGE_PATH_SIZE]; /* input of a path function */
+  char source_path[OBC_EXCHANGE_PATH_SIZE];    /* input of a path function */
+  /* set: the names of the files handled (sources: name 0 is the rule
+   * table's name with ".txt"), and the path of each */
+  char names[OBC_EXCHANGE_MAX_FILES][OBC_EXCHANGE_NAME_SIZE];
+  char paths[OBC_EXCHANGE_MAX_FILES][OBC_EXCHANGE_NAME_SIZE];
+  /* optional: when set, it gives every path (and the folder) */
+  ObcExchangePathFunction path_function;
+};
+
+/* Copies the sources from `folder` into the rule table that the rule file
+ * specification names. A file whose size is not the one recorded at compile
+ * time, or that cannot be read, is stored as zeros and marks the sources not
+ * intact; each such file is reported in a warning. 1 when all sources are
+ * intact afterwards (also when there are none), 0 otherwise. */
+OBC_EXPORT int32_t ObcEmbedSource(const char* rule_file_spec, const char* folder);
+/* The same for the dependent files. */
+OBC_EXPORT int32_t ObcEmbedDepend(const char* rule_file_spec, const char* folder);
+/* The same, reporting through `record` (null: as without it). */
+OBC_EXPORT int32_t ObcEmbedSourceEx(const char* rule_file_spec, const char* folder,
+                                    ObcExchangeRecord* record);
+OBC_EXPORT int32_t ObcEmbedDependEx(const char* rule_file_spec, const char* folder,
+                                    ObcExchangeRecord* record);
+
+/* Writes the embedded sources into `folder`, the main source under the rule
+ * table's name with ".txt". Overwrite mode 0 does nothing; 1 asks before
+ * replacing a file (keeps it when not interactive); 3 always replaces; other
+ * modes replace a file older than the copy and ask otherwise (keep it when
+ * not interactive). Warnings are shown when `interactive` is non-zero, a
+ * wrong password always. 1 when done (or nothing to do), 0 when the table
+ * cannot be read, the password is wrong or the copies are not intact. */
+OBC_EXPORT int32_t ObcExtractSource(void* parent, const char* rule_file_spec, const char* folder,
+                                    int32_t interactive, int32_t overwrite_mode);
+OBC_EXPORT int32_t ObcExtractDepend(void* parent, const char* rule_file_spec, const char* folder,
+                                    int32_t interactive, int32_t overwrite_mode);
+/* The same, reporting through `record`. Without a folder and a path
+ * function the files go into a new folder under the temporary folder, whose
+ * path the record's folder field receives. */
+OBC_EXPORT int32_t ObcExtractSourceEx(void* parent, const char* rule_file_spec, const char* folder,
+                                      int32_t interactive, int32_t overwrite_mode,
+                                      ObcExchangeRecord* record);
+OBC_EXPORT int32_t ObcExtractDependEx(void* parent, const char* rule_file_spec, const char* folder,
+                                      int32_t interactive, int32_t overwrite_mode,
+                                      ObcExchangeRecord* record);
+
+/* Deletes the extracted sources (or dependent files) from `folder`; missing
+ * files are ignored and the rule table stays as it is. Result 0. */
+OBC_EXPORT int32_t ObcDeleteSource(const char* rule_file_spec, const char* folder);
+OBC_EXPORT int32_t ObcDeleteDepend(const char* rule_file_spec, const char* folder);
+
+/* Refreshes the extracted files in `folder`: without a password the sources
+ * present there are renewed; the dependent files marked for update (and the
+ * function library) are renewed and missing dependent files written.
+ * Result as ObcExtractDepend's. */
+OBC_EXPORT int32_t ObcUpdate(const char* rule_file_spec, const char* folder);
+
+/* The number of embedded sources (at most 16); *names receives their names
+ * as stored, each zero-terminated, ended by an empty name, and *blocks their
+ * 36-byte file information blocks. Both point into library-owned buffers
+ * valid until the next call of this function (each output may be null).
+ * 0 with empty buffers when the table cannot be read. */
+OBC_EXPORT int32_t ObcSourceInfo(const char* rule_file_spec, const char** names,
+                                 const unsigned char** blocks);
+/* The same for the dependent files, and their update mask. */
+OBC_EXPORT int32_t ObcDependInfo(const char* rule_file_spec, const char** names,
+                                 const unsigned char** blocks, uint32_t* update_mask);
+
+/* The recorded size of the embedded main source; 0 when the rule table at
+ * `rule_file_path` cannot be read. */
+OBC_EXPORT int32_t ObcGetSourceSize(const char* rule_file_path);
+/* Copies the embedded main source into `buffer` (exactly
+ * ObcGetSourceSize bytes, no terminator) and returns its size; 0 and nothing
+ * copied when the table has a password or cannot be read. */
+OBC_EXPORT int32_t ObcGetSource(const char* rule_file_path, char* buffer);
+/* 1 when the rule table is one, its sources are intact and its embedded main
+ * source equals the file at `source_path` byte for byte (an empty one never
+ * does); 0 otherwise. */
+OBC_EXPORT int32_t ObcValidateSource(const char* rule_file_spec, const char* source_path);
+
 #ifdef __cplusplus
 }
 #endif

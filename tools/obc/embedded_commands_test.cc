@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "command_line.h"
+#include "embedded/embedded_test_table.h"
+#include "platform/capturing_message_host.h"
+
+namespace obc::cli {
+namespace {
+
+using compiler::testing::TestFolder;
+using embedded::testing::MakeTable;
+using embedded::testing::ReadText;
+using embedded::testing::TableSpec;
+
+struct ToolRun {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+ToolRun RunTool(std::vector<std::string> args) {
+  std::istringstream in;
+  std::ostringstream out, err;
+  Streams io{in, out, err};
+  const int code = RunObc(args, io);
+  return {code, out.str(), err.str()};
+}
+
+class EmbeddedCommands : public ::testing::Test {
+ protected:
+  TestFolder folder_;
+  platform::CapturingMessageHost host_;
+  const TableSpec spec_ = {{{"en.txt", "rules"}}, {{"words.dic", "words"}}, 0, {}, ""};
+};
+
+TEST_F(EmbeddedCommands, EmbedThenExtractIntoAFolder) {
+  const std::string table = MakeTable(folder_, spec_);
+  EXPECT_EQ(RunTool({"embed", "source", table}).code, kExitSuccess);
+  EXPECT_EQ(RunTool({"embed", "depend", table, folder_.path()}).code, kExitSuccess);
+  TestFolder out;
+  EXPECT_EQ(RunTool({"extract", "source", table, out.path()}).code, kExitSuccess);
+  EXPECT_EQ(RunTool({"extract", "depend", table, out.path(), "--overwrite", "3"}).code,
+            kExitSuccess);
+  EXPECT_EQ(ReadText(out.Path("en.txt")), "rules");
+  EXPECT_EQ(ReadText(out.Path("words.dic")), "words");
+
+  // Without a terminal an existing file is kept in mode 1.
+  out.Write("en.txt", "mine");
+  EXPECT_EQ(RunTool({"extract", "source", table, out.path(), "--overwrite=1"}).code, kExitSuccess);
+  EXPECT_EQ(ReadText(out.Path("en.txt")), "mine");
+  EXPECT_TRUE(host_.shown().empty());
+}
+
+TEST_F(EmbeddedCommands, FailuresAndWrongUsage) {
+  const std::string table = MakeTable(folder_, spec_);
+  folder_.Write("en.txt", "rules, edited");
+  const ToolRun embed = RunTool({"embed", "source", table});
+  EXPECT_EQ(embed.code, kExitFailure);
+  EXPECT_EQ(embed.err, "obc embed: " + table + ": not every file could be embedded whole\n");
+  ASSERT_EQ(host_.shown().size(), 1u);  // the size mismatch, for a person to see
+  const ToolRun extract = RunTool({"extract", "source", table});
+  EXPECT_EQ(extract.code, kExitFailure);
+  EXPECT_EQ(extract.err, "obc extract: " + table + ": the embedded files could not be extracted\n");
+
+  const std::vector<std::string> kWrong[] = {
+      {"extract", "sources", table},
+      {"extract", "source"},
+      {"extract", "source", table, "a", "b"},
+      {"extract", "source", table, "--overwrite", "4"},
+      {"extract", "source", table, "--overwrite", "x"},
+      {"embed", "all", table},
+      {"embed", "depend"},
+  };
+  for (const std::vector<std::string>& args : kWrong) {
+    EXPECT_EQ(RunTool(args).code, kExitUsage) << args[0] << " " << args[1];
+  }
+}
+
+}  // namespace
+}  // namespace obc::cli
