@@ -16,27 +16,27 @@
 namespace obc::embedded {
 namespace {
 
-std::string RulePath(const char* spec) {
-  if (spec == nullptr) return {};
-  return codesets::ParseRuleFileSpec(spec, 0).text;
+std::string RulePath(const char* rule_spec) {
+  if (rule_spec == nullptr) return {};
+  return codesets::ParseRuleFileSpec(rule_spec, 0).text;
 }
 
 std::string Folder(const char* folder) { return folder != nullptr ? folder : ""; }
 
 // Embedding from the exports is a user's action: its warnings are shown.
-int32_t Embed(FileKind kind, const char* spec, const char* folder, ObcExchangeRecord* record) {
+int32_t Embed(FileKind kind, const char* rule_spec, const char* folder, ObcExchangeRecord* record) {
   EmbedRequest request;
-  request.rule_path = RulePath(spec);
+  request.rule_path = RulePath(rule_spec);
   request.kind = kind;
   request.folder = Folder(folder);
   request.interactive = true;
   return EmbedWithRecord(std::move(request), record) ? 1 : 0;
 }
 
-int32_t Extract(FileKind kind, void* parent, const char* spec, const char* folder,
+int32_t Extract(FileKind kind, void* parent, const char* rule_spec, const char* folder,
                 int32_t interactive, int32_t mode, ObcExchangeRecord* record) {
   ExtractRequest request;
-  request.rule_path = RulePath(spec);
+  request.rule_path = RulePath(rule_spec);
   request.kind = kind;
   request.folder = Folder(folder);
   request.interactive = interactive != 0;
@@ -51,7 +51,7 @@ struct InfoBuffers {
   std::array<unsigned char, kMaxFiles * compiler::FileInformation::kSize> blocks{};
 };
 
-int32_t Info(FileKind kind, const char* spec, const char** names, const unsigned char** blocks,
+int32_t Info(FileKind kind, const char* rule_spec, const char** names, const unsigned char** blocks,
              uint32_t* update_mask) {
   static InfoBuffers buffers[2];
   InfoBuffers& b = buffers[kind == FileKind::kSources ? 0 : 1];
@@ -61,7 +61,7 @@ int32_t Info(FileKind kind, const char* spec, const char** names, const unsigned
   if (blocks != nullptr) *blocks = b.blocks.data();
   if (update_mask != nullptr) *update_mask = 0;
 
-  Result<std::string> bytes = format::ReadFileBytes(RulePath(spec));
+  Result<std::string> bytes = format::ReadFileBytes(RulePath(rule_spec));
   if (!bytes.ok()) return 0;
   Result<format::RuleTableView> table = format::ReadRuleTable(le::ByteView(*bytes));
   if (!table.ok()) return 0;

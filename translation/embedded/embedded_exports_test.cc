@@ -123,9 +123,9 @@ TEST_F(EmbeddedExportsTest, MainSourceIsReadAndCompared) {
 }
 
 TEST_F(EmbeddedExportsTest, PasswordHidesTheMainSourceAndEmptySourceNeverValidates) {
-  TableSpec spec = spec_;
-  spec.password = "pw";
-  const std::string table = MakeTable(folder_, spec);
+  TableSpec rule_spec = spec_;
+  rule_spec.password = "pw";
+  const std::string table = MakeTable(folder_, rule_spec);
   ASSERT_EQ(ObcEmbedSource(table.c_str(), nullptr), 1);
   char buffer[16] = "untouched";
   EXPECT_EQ(ObcGetSourceSize(table.c_str()), 11);
@@ -158,8 +158,9 @@ TEST_F(EmbeddedExportsTest, CompilerEmbedsFromTheRecordedPaths) {
   // The main source and an included file in other folders than the table;
   // a dependent file found beside the source.
   TestFolder sources;
-  TableSpec spec = {{{"en.txt", "main"}, {"defs.txt", "defines"}}, {{"words.dic", "w"}}, 0, {}, ""};
-  const std::string table = MakeTable(folder_, spec);
+  TableSpec rule_spec = {
+      {{"en.txt", "main"}, {"defs.txt", "defines"}}, {{"words.dic", "w"}}, 0, {}, ""};
+  const std::string table = MakeTable(folder_, rule_spec);
   const std::string main = sources.Write("src/draft.txt", "main");
   const std::string defs = sources.Write("lib/defs.txt", "defines");
   const std::string words = sources.Write("src/words.dic", "w");

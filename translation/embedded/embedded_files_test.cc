@@ -180,8 +180,8 @@ TEST_F(EmbeddedFilesTest, MissingFilesAreWrittenInEveryModeButZero) {
 }
 
 TEST_F(EmbeddedFilesTest, PasswordIsAskedAndAWrongOneRefused) {
-  const TableSpec spec = {{{"en.txt", "secret rules"}}, {}, 0, {}, "open sesame"};
-  const std::string table = MakeTable(folder_, spec);
+  const TableSpec rule_spec = {{{"en.txt", "secret rules"}}, {}, 0, {}, "open sesame"};
+  const std::string table = MakeTable(folder_, rule_spec);
   ASSERT_TRUE(Embed(table, FileKind::kSources));
   EXPECT_EQ(ReadText(table).find("open sesame"), std::string::npos);
 
@@ -212,8 +212,8 @@ TEST_F(EmbeddedFilesTest, PasswordIsComparedInTheTablesCodePage) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.code_page);
     TestFolder in;
-    TableSpec spec = {{{"en.txt", "rules"}}, {}, 0, {}, c.stored, c.code_page};
-    const std::string table = MakeTable(in, spec);
+    TableSpec rule_spec = {{{"en.txt", "rules"}}, {}, 0, {}, c.stored, c.code_page};
+    const std::string table = MakeTable(in, rule_spec);
     EmbedRequest embed;
     embed.rule_path = table;
     ASSERT_TRUE(EmbedFiles(embed).intact);
@@ -228,8 +228,8 @@ TEST_F(EmbeddedFilesTest, PasswordIsComparedInTheTablesCodePage) {
 TEST_F(EmbeddedFilesTest, NamesThatLeaveTheFolderAreSkipped) {
   TestFolder out;
   const std::string outside = out.path() + "-outside.txt";
-  const TableSpec spec = {{{"en.txt", "main"}}, {{"ok.txt", "ok"}}, 0, {}, ""};
-  std::string table = MakeTable(folder_, spec);
+  const TableSpec rule_spec = {{{"en.txt", "main"}}, {{"ok.txt", "ok"}}, 0, {}, ""};
+  std::string table = MakeTable(folder_, rule_spec);
   ASSERT_TRUE(Embed(table, FileKind::kDependents));
   // Rewrite the dependent names in place, keeping their length, so that the
   // list names "..", "." and a path; blocks and contents stay.
@@ -288,10 +288,10 @@ TEST_F(EmbeddedFilesTest, FailedWriteLeavesTheExistingFileAndNoTemporaryFile) {
 }
 
 TEST_F(EmbeddedFilesTest, UpdateRenewsPresentSourcesAndMarkedDependents) {
-  TableSpec spec = kTwoKinds;
-  spec.library = testing::TestFile{"libfn.so", "library"};
-  spec.update_mask = 0x1;  // hyphen.dic
-  const std::string table = MakeTable(folder_, spec);
+  TableSpec rule_spec = kTwoKinds;
+  rule_spec.library = testing::TestFile{"libfn.so", "library"};
+  rule_spec.update_mask = 0x1;  // hyphen.dic
+  const std::string table = MakeTable(folder_, rule_spec);
   ASSERT_TRUE(Embed(table, FileKind::kSources));
   ASSERT_TRUE(Embed(table, FileKind::kDependents));
 
@@ -316,9 +316,9 @@ TEST_F(EmbeddedFilesTest, UpdateRenewsPresentSourcesAndMarkedDependents) {
 }
 
 TEST_F(EmbeddedFilesTest, UpdateWithPasswordLeavesSourcesAndKeepsFilesOnAWrongOne) {
-  TableSpec spec = kTwoKinds;
-  spec.password = "pw";
-  const std::string table = MakeTable(folder_, spec);
+  TableSpec rule_spec = kTwoKinds;
+  rule_spec.password = "pw";
+  const std::string table = MakeTable(folder_, rule_spec);
   ASSERT_TRUE(Embed(table, FileKind::kSources));
   ASSERT_TRUE(Embed(table, FileKind::kDependents));
   TestFolder out;

@@ -41,10 +41,10 @@ struct TableSpec {
 // Writes the files into `folder`, records their information as the compiler
 // does and writes the table `name` there (contents entries still empty).
 // Returns the table's path.
-inline std::string MakeTable(const compiler::testing::TestFolder& folder, const TableSpec& spec,
-                             const std::string& name = "en.obk") {
+inline std::string MakeTable(const compiler::testing::TestFolder& folder,
+                             const TableSpec& rule_spec, const std::string& name = "en.obk") {
   format::RuleTable table = format::samples::SmallTable();
-  table.extended.rule_code_page = spec.rule_code_page;
+  table.extended.rule_code_page = rule_spec.rule_code_page;
   EmbeddedLayout layout;
   auto record = [&](const TestFile& f) {
     const std::string path = folder.Write(f.name, f.contents);
@@ -53,15 +53,16 @@ inline std::string MakeTable(const compiler::testing::TestFolder& folder, const 
     compiler::FileInfo(path, &file.info);
     return file;
   };
-  for (const TestFile& f : spec.sources) layout.sources.push_back(record(f));
-  for (const TestFile& f : spec.dependents) layout.dependents.push_back(record(f));
-  layout.update_mask = spec.update_mask;
-  if (spec.library) {
-    layout.function_library = record(*spec.library).info;
+  for (const TestFile& f : rule_spec.sources) layout.sources.push_back(record(f));
+  for (const TestFile& f : rule_spec.dependents) layout.dependents.push_back(record(f));
+  layout.update_mask = rule_spec.update_mask;
+  if (rule_spec.library) {
+    layout.function_library = record(*rule_spec.library).info;
     table.flags |= format::kFlagFunctionLibrary;
-    table.trailer.function_library = format::FunctionLibrary{{}, spec.library->name, "Translate"};
+    table.trailer.function_library =
+        format::FunctionLibrary{{}, rule_spec.library->name, "Translate"};
   }
-  layout.password = spec.password;
+  layout.password = rule_spec.password;
   PutEmbeddedEntries(layout, &table.trailer);
   const std::string path = folder.Path(name);
   format::WriteRuleTableFile(table, path);

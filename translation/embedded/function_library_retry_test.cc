@@ -25,10 +25,10 @@ class FunctionLibraryRetry : public ::testing::Test {
  protected:
   // A table naming the library "Sample_Functions.dll", with a copy of it.
   std::string MakeLibraryTable(bool embed) {
-    testing::TableSpec spec;
-    spec.dependents = {{"words.dic", "words"}};
-    spec.library = testing::TestFile{"Sample_Functions.dll", SampleLibraryBytes()};
-    const std::string table = testing::MakeTable(folder_, spec);
+    testing::TableSpec rule_spec;
+    rule_spec.dependents = {{"words.dic", "words"}};
+    rule_spec.library = testing::TestFile{"Sample_Functions.dll", SampleLibraryBytes()};
+    const std::string table = testing::MakeTable(folder_, rule_spec);
     EmbedRequest request;
     request.rule_path = table;
     request.kind = FileKind::kDependents;
