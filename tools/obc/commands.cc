@@ -9,6 +9,7 @@ namespace obc::cli {
 std::span<const Command> Commands() {
   static const std::vector<Command> kCommands = {
       kCodesetCommand,
+      kCompileCommand,
       kDumpCommand,
       kMathCommand,
   };
