@@ -60,12 +60,21 @@ constexpr uint32_t kDirectionMask = 0x7000000;
 constexpr uint32_t kDirectionValues[] = {0x1000000, 0x2000000, 0x3000000, 0x4000000,
                                          0x5000000, 0x6000000, 0x5000000, 0x6000000};
 
+// A token as the passes keep it: its file by number, no texts (string
+// tokens are read from the string table).
+struct CompactToken {
+  TokenKind kind = TokenKind::kError;
+  int32_t value = 0;
+  uint32_t file = 0;
+  int32_t line = 0;
+};
+
 struct ParsedToken {
-  Token token;
+  CompactToken token;
   std::size_t offset = 0;  // of its line in the token stream
 };
 
-bool Is(const Token& t, int32_t reserved) {
+bool Is(const CompactToken& t, int32_t reserved) {
   return t.kind == TokenKind::kReserved && t.value == reserved;
 }
 
@@ -80,10 +89,17 @@ class Interpreter {
   std::optional<InterpretedRules> Run(std::string_view stream);
 
  private:
-  using Statement = std::vector<const Token*>;
+  // A run of tokens_ (which stays unchanged once parsed).
+  struct Statement {
+    const ParsedToken* first = nullptr;
+    std::size_t count = 0;
+    const CompactToken* operator[](std::size_t i) const { return &first[i].token; }
+    std::size_t size() const { return count; }
+    const CompactToken* back() const { return &first[count - 1].token; }
+  };
 
-  void Fail(int number, const Token& at, const char* message) {
-    ReportCompileErrorText(number, at.position.file.c_str(), at.position.line, message);
+  void Fail(int number, const CompactToken& at, const char* message) {
+    ReportCompileErrorText(number, files_[at.file].c_str(), at.line, message);
     throw CompileStop{};
   }
   void Step(int pass, std::size_t offset) {
@@ -91,7 +107,7 @@ class Interpreter {
       throw CompileStop{};
     }
   }
-  const std::string& Text(const Token& t) const {
+  const std::string& Text(const CompactToken& t) const {
     static const std::string kEmpty;
     if (t.kind != TokenKind::kString || t.value < 0 ||
         static_cast<std::size_t>(t.value) >= strings_.size()) {
@@ -99,12 +115,12 @@ class Interpreter {
     }
     return strings_.at(static_cast<std::size_t>(t.value));
   }
-  int ListOf(const Token& t) const {
+  int ListOf(const CompactToken& t) const {
     if (t.kind != TokenKind::kIdentifier) return -1;
     const auto it = lists_by_symbol_.find(t.value);
     return it == lists_by_symbol_.end() ? -1 : it->second;
   }
-  int ListRuleOf(const Token& t) const {
+  int ListRuleOf(const CompactToken& t) const {
     if (t.kind != TokenKind::kIdentifier) return -1;
     const auto it = list_rules_by_symbol_.find(t.value);
     return it == list_rules_by_symbol_.end() ? -1 : it->second;
@@ -135,6 +151,7 @@ class Interpreter {
   InterpretedRules out_;
 
   std::vector<ParsedToken> tokens_;
+  std::vector<std::string> files_;
   std::vector<Statement> statements_;
   std::vector<std::size_t> statement_offsets_;
   std::unordered_map<int32_t, int> lists_by_symbol_;
@@ -149,7 +166,7 @@ class Interpreter {
   bool have_defaults_ = false;
   struct ReferenceToList {
     uint32_t id;
-    const Token* list;
+    const CompactToken* list;
   };
   std::vector<std::pair<std::size_t, ReferenceToList>> pending_references_;
 
@@ -163,23 +180,29 @@ class Interpreter {
 void Interpreter::Parse(std::string_view stream) {
   LineReader reader(stream);
   Line line;
+  Token token;
+  tokens_.reserve(static_cast<std::size_t>(std::count(stream.begin(), stream.end(), '\n')));
   while (true) {
     const std::size_t offset = reader.position();
     if (!reader.ReadLine(stream.size() + 1, &line)) break;
+    if (!ParseTokenLine(line.text, &token)) continue;
+    if (files_.empty() || files_.back() != token.position.file) {
+      files_.push_back(token.position.file);
+    }
     ParsedToken parsed;
-    if (!ParseTokenLine(line.text, &parsed.token)) continue;
+    parsed.token = {token.kind, token.value, static_cast<uint32_t>(files_.size() - 1),
+                    token.position.line};
     parsed.offset = offset;
-    tokens_.push_back(std::move(parsed));
+    tokens_.push_back(parsed);
   }
   // Statements: runs of tokens with one source position.
   for (std::size_t i = 0; i < tokens_.size(); ++i) {
-    const Token& t = tokens_[i].token;
-    if (i == 0 || t.position.line != tokens_[i - 1].token.position.line ||
-        t.position.file != tokens_[i - 1].token.position.file) {
-      statements_.emplace_back();
+    const CompactToken& t = tokens_[i].token;
+    if (i == 0 || t.line != tokens_[i - 1].token.line || t.file != tokens_[i - 1].token.file) {
+      statements_.push_back({&tokens_[i], 0});
       statement_offsets_.push_back(tokens_[i].offset);
     }
-    statements_.back().push_back(&t);
+    ++statements_.back().count;
   }
 }
 
@@ -299,9 +322,9 @@ void Interpreter::Interface(const Statement& s) {
 }
 
 void Interpreter::Declaration(const Statement& s) {
-  const Token& head = *s[0];
+  const CompactToken& head = *s[0];
   if (head.kind != TokenKind::kReserved) return;
-  const auto at = [&](std::size_t i) -> const Token* { return i < s.size() ? s[i] : nullptr; };
+  const auto at = [&](std::size_t i) -> const CompactToken* { return i < s.size() ? s[i] : nullptr; };
   const auto kind = [&](std::size_t i) { return i < s.size() ? s[i]->kind : TokenKind::kError; };
   format::RuleTable& t = table();
   switch (head.value) {
@@ -461,7 +484,7 @@ void Interpreter::Lists() {
       std::vector<uint32_t> members;
       std::size_t j = i + 1;
       for (; j < s.size() && !Is(*s[j], kCloseList); ++j) {
-        const Token& item = *s[j];
+        const CompactToken& item = *s[j];
         if (item.kind == TokenKind::kString) {
           members.push_back(static_cast<uint32_t>(item.value));
         } else if (item.kind == TokenKind::kIdentifier) {
@@ -482,7 +505,7 @@ void Interpreter::Lists() {
 void Interpreter::ListRules() {
   for (const Statement& s : statements_) {
     if (!Is(*s[0], kListRule)) continue;
-    const Token& head = *s[0];
+    const CompactToken& head = *s[0];
     if (s.size() < 4 || s[1]->kind != TokenKind::kIdentifier ||
         s[2]->kind != TokenKind::kIdentifier || s[3]->kind != TokenKind::kReserved) {
       Fail(9, s.size() > 1 ? *s.back() : head, "Missing component in list rule");
@@ -495,7 +518,7 @@ void Interpreter::ListRules() {
     rule.alternatives = ListLength(list);
     rule.count = 1;
     std::size_t i = 4;
-    const auto mark_of = [](const Token& t) -> int {
+    const auto mark_of = [](const CompactToken& t) -> int {
       if (Is(t, kHash)) return 1;
       if (Is(t, kStar)) return 2;
       if (Is(t, kBang)) return 3;
@@ -553,7 +576,7 @@ void Interpreter::Sequences() {
 
 void Interpreter::Relations() {
   for (const Statement& s : statements_) {
-    const Token& head = *s[0];
+    const CompactToken& head = *s[0];
     if (Is(head, kEquivalence)) {
       if (s.size() < 2 || s[1]->kind != TokenKind::kIdentifier) {
         Fail(13, s.size() > 1 ? *s[1] : head, "Can not interpret equivalence definition");
@@ -568,13 +591,13 @@ void Interpreter::Relations() {
           {static_cast<uint32_t>(a), ListLength(a), static_cast<uint32_t>(b), ListLength(b)});
     } else if (Is(head, kRecursion)) {
       std::size_t i = 1;
-      const Token* first = i < s.size() ? s[i++] : nullptr;
+      const CompactToken* first = i < s.size() ? s[i++] : nullptr;
       if (i < s.size() && s[i]->kind == TokenKind::kReserved) {
         if (!Is(*s[i], kColon)) Fail(13, *s[i], "Can not interpret recursion definition");
         ++i;
       }
-      const Token* second = i < s.size() ? s[i++] : nullptr;
-      const Token* third = i < s.size() ? s[i++] : nullptr;
+      const CompactToken* second = i < s.size() ? s[i++] : nullptr;
+      const CompactToken* third = i < s.size() ? s[i++] : nullptr;
       const int a = first ? ListOf(*first) : -1, b = second ? ListOf(*second) : -1,
                 c = third ? ListOf(*third) : -1;
       if (a < 0 || b < 0 || c < 0 || ListLength(a) == 0 || ListLength(a) != ListLength(b) ||
@@ -635,8 +658,8 @@ void Interpreter::BuildRule(const std::vector<std::size_t>& body) {
   };
   for (std::size_t k = 0; k < body.size(); ++k) {
     const std::size_t token_index = body[k];
-    const Token& t = tokens_[token_index].token;
-    const Token* next = k + 1 < body.size() ? &tokens_[body[k + 1]].token : nullptr;
+    const CompactToken& t = tokens_[token_index].token;
+    const CompactToken* next = k + 1 < body.size() ? &tokens_[body[k + 1]].token : nullptr;
     if (Is(t, kSemicolon)) {
       column = std::min(column + 1, 5);
       continue;
@@ -646,7 +669,7 @@ void Interpreter::BuildRule(const std::vector<std::size_t>& body) {
       int which = 0;
       ++k;
       for (; k < body.size() && !Is(tokens_[body[k]].token, kCloseGroup); ++k) {
-        const Token& n = tokens_[body[k]].token;
+        const CompactToken& n = tokens_[body[k]].token;
         if (n.kind != TokenKind::kNumber) continue;
         words[which] |= StateBits(n.value);
         which ^= 1;
@@ -811,7 +834,7 @@ void Interpreter::Rules() {
   std::vector<std::size_t> body;
   for (std::size_t i = 0; i < tokens_.size(); ++i) {
     Step(6, tokens_[i].offset);
-    const Token& t = tokens_[i].token;
+    const CompactToken& t = tokens_[i].token;
     if (t.kind == TokenKind::kError) Fail(16, t, "Can not interpret rule");
     if (Is(t, kOpenRule)) {
       open = true;
