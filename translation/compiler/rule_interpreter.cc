@@ -109,11 +109,13 @@ class Interpreter {
   }
   const std::string& Text(const CompactToken& t) const {
     static const std::string kEmpty;
+    // The table's copy: cut at a zero byte, as the file stores it.
+    const std::vector<std::string>& strings = table().strings;
     if (t.kind != TokenKind::kString || t.value < 0 ||
-        static_cast<std::size_t>(t.value) >= strings_.size()) {
+        static_cast<std::size_t>(t.value) >= strings.size()) {
       return kEmpty;
     }
-    return strings_.at(static_cast<std::size_t>(t.value));
+    return strings[static_cast<std::size_t>(t.value)];
   }
   int ListOf(const CompactToken& t) const {
     if (t.kind != TokenKind::kIdentifier) return -1;
@@ -324,7 +326,9 @@ void Interpreter::Interface(const Statement& s) {
 void Interpreter::Declaration(const Statement& s) {
   const CompactToken& head = *s[0];
   if (head.kind != TokenKind::kReserved) return;
-  const auto at = [&](std::size_t i) -> const CompactToken* { return i < s.size() ? s[i] : nullptr; };
+  const auto at = [&](std::size_t i) -> const CompactToken* {
+    return i < s.size() ? s[i] : nullptr;
+  };
   const auto kind = [&](std::size_t i) { return i < s.size() ? s[i]->kind : TokenKind::kError; };
   format::RuleTable& t = table();
   switch (head.value) {
