@@ -214,7 +214,9 @@ std::optional<std::string> Compilation::Run() {
     context.progress = &progress_;
     rules = InterpretRules(*tokens, *strings, symbols, context);
   }
-  if (!rules || !Write(*rules)) {
+  // Steps 6 to 12 are the interpreter's passes; 13 to 15 the writer's.
+  if (rules && !Step(13)) rules.reset();
+  if (!rules || !Write(*rules) || !Step(15)) {
     Log(2, "Can not create binary rule file");
     return Fail();
   }
@@ -223,8 +225,13 @@ std::optional<std::string> Compilation::Run() {
   }
   if (!Step(16) || !Step(17)) return Fail();
 
-  // Embedding the source and the dependent files into the room that trailer
-  // entries 6 and 7 hold goes here, once the embedded-files module exists.
+  // Embedding the source and the dependent files: the one place where the
+  // embedded-files module fills the room of trailer entries 6 and 7 (and
+  // checks the names and information blocks of entries 1, 3, 4 and 5) in
+  // the written file. It has here: the output path, the source path with
+  // records_ (record 0's embedded name, the included files) and
+  // rules->dependents with rules->update_mask. Until that module exists the
+  // room stays zero bytes.
   return output_;
 }
 
