@@ -98,6 +98,19 @@ TEST_F(CompilePipeline, AFailedCompileMarksAnExistingOutputAndCreatesNone) {
   EXPECT_EQ(ObcValidateObk(output.c_str()), 0);
 }
 
+TEST_F(CompilePipeline, AnUnreadableSourceOrOutputIsReported) {
+  const std::string missing = folder_.Path("missing.txt");
+  EXPECT_EQ(Compile(missing, nullptr), nullptr);
+  EXPECT_EQ(CompileErrorLogText(), "Error: 102. File: " + missing + ". Code set not defined.\n");
+
+  const std::string source = folder_.Write("a.txt", kSource);
+  const std::string output = folder_.Path("no/such/folder/a.obk");
+  EXPECT_EQ(Compile(source, output.c_str()), nullptr);
+  EXPECT_EQ(CompileErrorLogText(), "Error: 2. File: " + source + ". Can not open file " + output +
+                                       " for writing\nError: 2. File: " + source +
+                                       ". Can not create binary rule file\n");
+}
+
 struct Calls {
   std::vector<int32_t> positions;
   int32_t total = 0;
