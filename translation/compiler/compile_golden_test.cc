@@ -56,10 +56,9 @@ std::string StableDump(const std::string& dump) {
   return std::regex_replace(dump, kInformation, "$1");
 }
 
-fs::path GoldenFolder() {
-  const char* root = std::getenv("OBC_TEST_DATA");
-  return fs::path(root != nullptr ? root : ".") / "translation/compiler/testdata/golden";
-}
+// Known when the build is configured, so that the test list is complete when
+// the tests are discovered too (discovery runs without the test environment).
+fs::path GoldenFolder() { return fs::path(OBC_GOLDEN_SOURCES); }
 
 std::vector<std::string> GoldenNames() {
   std::vector<std::string> names;
