@@ -8,7 +8,7 @@ namespace obc::cli {
 
 std::span<const Command> Commands() {
   static const std::vector<Command> kCommands = {
-      kCodesetCommand, kDumpCommand, kEmbedCommand, kExtractCommand, kMathCommand,
+      kCodesetCommand, kCompileCommand, kDumpCommand, kEmbedCommand, kExtractCommand, kMathCommand,
   };
   return kCommands;
 }

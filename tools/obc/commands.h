@@ -7,6 +7,7 @@
 namespace obc::cli {
 
 extern const Command kCodesetCommand;
+extern const Command kCompileCommand;
 extern const Command kDumpCommand;
 extern const Command kEmbedCommand;
 extern const Command kExtractCommand;

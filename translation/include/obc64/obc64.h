@@ -57,6 +57,37 @@ OBC_EXPORT int32_t ObcRegister(uint32_t* value1, uint32_t* value2, char* buffer,
  * used. */
 OBC_EXPORT int32_t Obc8dotKB2Br(int32_t ignored, int32_t key_code);
 
+/* Compiling rule sources.
+ *
+ * A progress callback receives (position, total, user value) while a
+ * compile runs; the position never decreases. It returns non-zero to go on
+ * and zero to stop the compile. */
+typedef int32_t (*ObcProgressCallback)(int32_t position, int32_t total, int32_t user_value);
+
+/* Compiles the rule source at `source_path` into a rule table at
+ * `output_path` (null or empty: the source path with its extension replaced
+ * by ".obk"), with the code set tables of `codeset_path` and `library`
+ * lines read from `library_folder`. The result is the output path (the
+ * given pointer, or a library-owned buffer valid until the next compile), or
+ * null on failure or stop; the compile error log then says why, and an
+ * existing output file is marked invalid. A success may still have logged
+ * warning 900. */
+OBC_EXPORT const char* ObcCompileEx(const char* source_path, const char* output_path,
+                                    ObcProgressCallback callback, int32_t user_value,
+                                    const char* codeset_path, const char* library_folder);
+
+/* ObcCompileEx with the codeset.dat of the host executable's folder and that
+ * folder as the library folder. ObcCompileNew is the same function. */
+OBC_EXPORT const char* ObcCompile(const char* source_path, const char* output_path,
+                                  ObcProgressCallback callback, int32_t user_value);
+OBC_EXPORT const char* ObcCompileNew(const char* source_path, const char* output_path,
+                                     ObcProgressCallback callback, int32_t user_value);
+
+/* 1 when the file (a path or a rule file specification) starts with the rule
+ * table magic and its flags word is not marked as a failed compile; 0
+ * otherwise, also when it cannot be read. */
+OBC_EXPORT int32_t ObcValidateObk(const char* path);
+
 /* Compile error log and definitions. */
 
 /* The text of the compile error log of the last compile, one record a line

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "command_line.h"
+#include "obc64/obc64.h"
+
+namespace obc::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+ToolRun RunTool(std::vector<std::string> args) {
+  std::istringstream in;
+  std::ostringstream out, err;
+  Streams io{in, out, err};
+  const int code = RunObc(args, io);
+  return {code, out.str(), err.str()};
+}
+
+class CompileCommand : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("obc-compile-test-" + std::to_string(::getpid()));
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+  std::string Write(const std::string& name, const std::string& text) {
+    const std::string path = (folder_ / name).string();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  fs::path folder_;
+};
+
+TEST_F(CompileCommand, WritesTheTableAndMarksWarnings) {
+  const std::string source =
+      Write("w.txt", "charset 65001\n< ; \"a\" ; ; p1 >\n< ; \"b\" ; ; p2 >\n< ; \"a\" ; ; p3 >\n");
+  const std::string output = (folder_ / "out.obk").string();
+  const ToolRun run = RunTool({"compile", source, "-o", output, "--library", folder_.string()});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out, output + "\n");
+  EXPECT_EQ(run.err.rfind("warning: Error: 900. File: " + source + ". The rules", 0), 0u)
+      << run.err;
+  EXPECT_EQ(ObcValidateObk(output.c_str()), 1);
+}
+
+TEST_F(CompileCommand, AFailedCompilePrintsTheLogAndExitsWithOne) {
+  const std::string source = Write("bad.txt", "charset 65001\n< ; \"a\" ; ; p21 >\n");
+  const ToolRun run = RunTool({"compile", source});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "Error: 800. File: " + source +
+                         ". Line: 1. Wrong braille symbol dot order\nobc compile: " + source +
+                         ": the compile failed\n");
+  EXPECT_FALSE(fs::exists(folder_ / "bad.obk"));
+}
+
+TEST_F(CompileCommand, WrongUsageExitsWithTwo) {
+  EXPECT_EQ(RunTool({"compile"}).code, 2);
+  EXPECT_EQ(RunTool({"compile", "a", "b"}).code, 2);
+}
+
+}  // namespace
+}  // namespace obc::cli
