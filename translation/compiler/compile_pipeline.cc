@@ -20,6 +20,7 @@
 #include "compiler/rule_interpreter.h"
 #include "compiler/string_table.h"
 #include "compiler/symbol_table.h"
+#include "embedded/compile_embedding.h"
 #include "obc64/obc64.h"
 #include "tables/rule_table_format.h"
 #include "tables/rule_table_writer.h"
@@ -225,13 +226,13 @@ std::optional<std::string> Compilation::Run() {
   }
   if (!Step(16) || !Step(17)) return Fail();
 
-  // Embedding the source and the dependent files: the one place where the
-  // embedded-files module fills the room of trailer entries 6 and 7 (and
-  // checks the names and information blocks of entries 1, 3, 4 and 5) in
-  // the written file. It has here: the output path, the source path with
-  // records_ (record 0's embedded name, the included files) and
-  // rules->dependents with rules->update_mask. Until that module exists the
-  // room stays zero bytes.
+  // The sources and the dependent files fill the room the writer left for
+  // them. A file that changed meanwhile only marks its kind not intact.
+  std::vector<std::string> dependent_paths;
+  for (const DependentFile& dependent : rules->dependents)
+    dependent_paths.push_back(dependent.path);
+  if (rules->library_info) dependent_paths.push_back(rules->library_path);
+  embedded::EmbedCompiledFiles(output_, source, records_, dependent_paths);
   return output_;
 }
 
@@ -262,7 +263,10 @@ bool Compilation::Write(InterpretedRules& rules) {
     rules.dependents[i].info.AppendTo(&dependent_info);
     dependent_room += rules.dependents[i].info.size;
   }
-  if (rules.library_info) rules.library_info->AppendTo(&dependent_info);
+  if (rules.library_info) {
+    rules.library_info->AppendTo(&dependent_info);
+    dependent_room += rules.library_info->size;
+  }
   le::ByteWriter mask;
   mask.Append32(rules.update_mask);
   trailer.dependent_names = {dependent_names + mask.Release(), 0};

@@ -10,6 +10,7 @@
 #include "compiler/extract_tokens.h"
 #include "compiler/line_reader.h"
 #include "platform/codepage_converter.h"
+#include "tables/function_library_call.h"
 
 namespace obc::compiler {
 namespace {
@@ -434,11 +435,11 @@ void Interpreter::Declaration(const Statement& s) {
         if (s[i]->kind == TokenKind::kNumber)
           library.setting_ids.push_back(static_cast<uint32_t>(s[i]->value));
       }
-      std::string path = library.file_name;
-      if (path.find_first_of("\\/") == std::string::npos) path = context_.source_folder + path;
+      const std::string path = FunctionLibraryPath(library.file_name, context_.source_folder);
       FileInformation info;
       FileInfo(path, &info);
       out_.library_info = info;
+      out_.library_path = path;
       t.trailer.function_library = std::move(library);
       t.flags |= format::kFlagFunctionLibrary;
       break;

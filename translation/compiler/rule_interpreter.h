@@ -50,8 +50,11 @@ struct InterpretedRules {
   std::vector<DependentFile> dependents;  // at most 15
   uint32_t update_mask = 0;
   std::optional<std::string> password;
-  // The `extern` library's information block, when there is a library.
+  // The `extern` library's information block, when there is a library, and
+  // the path it was taken from (the library's file name on this platform,
+  // beside the source unless the recorded name has a folder).
   std::optional<FileInformation> library_info;
+  std::string library_path;
 };
 
 // The tables of `tokens`; nothing after an error or a stop. The trailer's
