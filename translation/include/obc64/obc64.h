@@ -57,6 +57,69 @@ OBC_EXPORT int32_t ObcRegister(uint32_t* value1, uint32_t* value2, char* buffer,
  * used. */
 OBC_EXPORT int32_t Obc8dotKB2Br(int32_t ignored, int32_t key_code);
 
+/* Loading rule tables.
+ *
+ * A translation handle holds up to 256 loaded rule tables: the main rule
+ * table first, exception lists loaded after it, which win over it. A rule
+ * file specification is a path (optionally quoted) with a ".ob?" extension,
+ * followed by parameters @N="value" and an options word $XXXXXXXX. */
+
+/* Loads the rule table at `path` into `handle` (a new handle when null) with
+ * the option string `options` (parameters and options word; null or empty
+ * resets the process-wide options to 0) and `load_flags` (0xE0000000 for a
+ * rule table, 0x20000000 for an exception list). Returns the handle, or null
+ * on failure (a handle made by this call is then released; one passed in
+ * keeps its tables). The result, null too, becomes the last handle. */
+OBC_EXPORT void* ObcLoad(void* handle, const char* path, const char* options, uint32_t load_flags);
+
+/* Loads the rule file specification into a new handle, closes the previous
+ * last handle and makes the new one the last handle. 1 on success. */
+OBC_EXPORT int32_t ObcLoadBinaryFile(const char* rule_file_spec);
+
+/* ObcLoadBinaryFile, then, when `exception_spec` is given and not empty,
+ * ObcLoadExceptionFile. 1 on success. */
+OBC_EXPORT int32_t ObcLoadBinaryFileEx(const char* rule_file_spec, const char* exception_spec);
+
+/* Loads an exception list on top of the last handle. 1 on success. */
+OBC_EXPORT int32_t ObcLoadExceptionFile(const char* exception_spec);
+
+/* Releases the handle (null allowed) and clears the last handle. */
+OBC_EXPORT void ObcClose(void* handle);
+
+/* Closes the last handle and clears it; the two names are one function. */
+OBC_EXPORT void ObcCloseBinaryFile(void);
+OBC_EXPORT void ObcCloseBinaryFileEx(void);
+
+/* The text of reference `id` of a rule table, copied into `buffer` (cut to
+ * size - 1 bytes, terminated; emptied on failure). With a handle that holds
+ * tables and `source` 1 the text comes from its current table, otherwise
+ * from the file at `path`. 1 when found with a string index other than 0. */
+OBC_EXPORT int32_t ObcReferenceEx(void* handle, const char* path, int32_t id, char* buffer,
+                                  int32_t size, int32_t source);
+OBC_EXPORT int32_t ObcReference(const char* path, int32_t id, char* buffer, int32_t size,
+                                int32_t source);
+
+/* As ObcReferenceEx, and 1 only when `folder` joined with the reference text
+ * names a file that opens for reading. */
+OBC_EXPORT int32_t ObcReferenceFileEx(void* handle, const char* path, int32_t id, char* buffer,
+                                      int32_t size, int32_t source, const char* folder);
+OBC_EXPORT int32_t ObcReferenceFile(const char* path, int32_t id, char* buffer, int32_t size,
+                                    int32_t source, const char* folder);
+
+/* The info text of the rule file that the specification names (version
+ * 0x10003 or later), cut to size - 1 bytes and terminated; with settings, a
+ * line "name value" per interface setting follows while it fits. Returns the
+ * bytes of the info text read, its terminator included; 0 on failure.
+ * ObcInfo is ObcInfoEx with settings. */
+OBC_EXPORT int32_t ObcInfoEx(const char* rule_file_spec, char* buffer, int32_t size,
+                             int32_t with_settings);
+OBC_EXPORT int32_t ObcInfo(const char* rule_file_spec, char* buffer, int32_t size);
+
+/* Copies the first `count` words of the rule file (ObcHeader) or of the
+ * handle's current table (ObcHeaderEx) into `words`. 1 on success. */
+OBC_EXPORT int32_t ObcHeader(const char* rule_file_spec, uint32_t* words, int32_t count);
+OBC_EXPORT int32_t ObcHeaderEx(void* handle, uint32_t* words, int32_t count);
+
 /* Compile error log and definitions. */
 
 /* The text of the compile error log of the last compile, one record a line
