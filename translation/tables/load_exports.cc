@@ -138,8 +138,8 @@ int32_t InfoText(const char* spec, char* buffer, int32_t size, bool with_setting
 }
 
 void CopyWords(const RuleTableView& view, uint32_t* words, int32_t count) {
-  const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(count),
-                                              view.binary_size() / 4);
+  const std::size_t n =
+      std::min<std::size_t>(static_cast<std::size_t>(count), view.binary_size() / 4);
   for (std::size_t i = 0; i < n; ++i) words[i] = obc::le::Get32(view.file().data() + 4 * i);
 }
 
@@ -147,8 +147,7 @@ void CopyWords(const RuleTableView& view, uint32_t* words, int32_t count) {
 
 extern "C" {
 
-OBC_EXPORT void* ObcLoad(void* handle, const char* path, const char* options,
-                         uint32_t load_flags) {
+OBC_EXPORT void* ObcLoad(void* handle, const char* path, const char* options, uint32_t load_flags) {
   TranslationHandle* result = nullptr;
   try {
     result = obc::LoadTable(AsHandle(handle), path, options, load_flags);

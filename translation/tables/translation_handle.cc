@@ -71,8 +71,8 @@ std::string LiteralText(const RuleTableView& view, format::ColumnRef column) {
 
 void DeriveMapsFromRules(LoadedTable* table) {
   const RuleTableView& view = table->view;
-  const bool utf8_texts = view.version() >= format::kVersionExtendedHeader &&
-                          view.charset() == format::kUtf8Charset;
+  const bool utf8_texts =
+      view.version() >= format::kVersionExtendedHeader && view.charset() == format::kUtf8Charset;
   auto derive = [&](const format::Rule& rule) {
     std::string text;
     if (rule.action < 0) {
@@ -123,8 +123,8 @@ void BindFunctionLibrary(TranslationHandle* handle, LoadedTable* table) {
     table->library_id_known.push_back(known);
   }
   const std::string entry(record->entry_point);
-  table->library =
-      LoadedFunctionLibrary::Load(FunctionLibraryPath(record->file_name, table->path), entry.c_str());
+  table->library = LoadedFunctionLibrary::Load(FunctionLibraryPath(record->file_name, table->path),
+                                               entry.c_str());
   if (!table->library.bound()) {
     const std::string extracted = ExtractEmbeddedLibrary(*table, record->file_name);
     if (!extracted.empty()) table->library = LoadedFunctionLibrary::Load(extracted, entry.c_str());
@@ -165,9 +165,10 @@ void PrepareTable(TranslationHandle* handle, LoadedTable* table, uint32_t option
   if ((table->flags & format::kFlagFunctionLibrary) != 0) BindFunctionLibrary(handle, table);
 
   // Fold maps.
-  const bool multi_byte = view.version() >= format::kVersionExtendedHeader &&
-                          view.extended_word(format::kOffExtCodeSetKind) != kCodeSetKindSingleByte &&
-                          view.extended_word(format::kOffExtCodeSetKind) != kCodeSetKindSingleByteToo;
+  const bool multi_byte =
+      view.version() >= format::kVersionExtendedHeader &&
+      view.extended_word(format::kOffExtCodeSetKind) != kCodeSetKindSingleByte &&
+      view.extended_word(format::kOffExtCodeSetKind) != kCodeSetKindSingleByteToo;
   std::vector<EquivalentTexts> pairs;
   for (uint32_t e = 0; e < view.equivalence_count(); ++e) {
     const format::Equivalence eq = view.equivalence(e);
@@ -197,8 +198,8 @@ void PrepareTable(TranslationHandle* handle, LoadedTable* table, uint32_t option
     DeriveMapsFromRules(table);
   }
   table->cells.maps = &table->braille;
-  table->cells.utf8_texts = view.version() >= format::kVersionExtendedHeader &&
-                            view.charset() == format::kUtf8Charset;
+  table->cells.utf8_texts =
+      view.version() >= format::kVersionExtendedHeader && view.charset() == format::kUtf8Charset;
 
   // Character maps of the handle.
   handle->charset = view.charset();

@@ -82,9 +82,7 @@ struct LoadedTable {
   uint32_t empty_lines = 0;
   bool previous_line_non_empty = false;
 
-  bool has_recursion_lists() const {
-    return view.has_recursion_lists() && !recursion_open.empty();
-  }
+  bool has_recursion_lists() const { return view.has_recursion_lists() && !recursion_open.empty(); }
 };
 
 struct TranslationHandle {

@@ -18,6 +18,9 @@
 #define OBC64_OBC64_H_
 
 #include <stdint.h>
+#ifndef __cplusplus
+#include <uchar.h> /* char16_t */
+#endif
 
 #include "obc64/export.h"
 
@@ -51,6 +54,28 @@ OBC_EXPORT int32_t ObcRegister(uint32_t* value1, uint32_t* value2, char* buffer,
                                int32_t buffer_size);
 
 /* Braille cells. */
+
+/* The character (or, in UTF-8 tables, the zero-terminated UTF-8 text) of a
+ * braille cell in the handle's current table (else its first). With mode 0,
+ * 1, '0' or '1' only dots 1-6 count. Returns the bytes written; 0 when the
+ * cell has no character or there is no handle or table. ObcBr2BT uses the
+ * last handle. */
+OBC_EXPORT int32_t ObcBr2BTEx(void* handle, char* text_out, int32_t cell, int32_t mode);
+OBC_EXPORT int32_t ObcBr2BT(char* text_out, int32_t cell, int32_t mode);
+
+/* The cell of a character, at-coded (0x40 + cell) for a six-dot cell with
+ * result '1', or the cell byte for an eight-dot cell with result '2'; 0 when
+ * the character has no cell or there is no handle or table. ObcBT2Br uses
+ * the last handle. */
+OBC_EXPORT int32_t ObcBT2BrEx(void* handle, char* cell_out, int32_t character);
+OBC_EXPORT int32_t ObcBT2Br(char* cell_out, int32_t character);
+
+/* Braille text (UTF-16, `length` units or -1 up to the terminator) as
+ * Unicode braille U+2800 + cell, tabs kept, characters without a cell left
+ * out, the blank cell as a space when `blank_as_space` is set. Writes at most
+ * capacity - 1 units and a terminator; returns the units written. */
+OBC_EXPORT int32_t ObcBT2BrW(void* handle, char16_t* out, int32_t capacity, const char16_t* text,
+                             int32_t length, int32_t blank_as_space);
 
 /* The mode character for a key of an eight-dot braille keyboard: '1' (49)
  * when the key code is below 64, else '2' (50). The first argument is not
@@ -119,6 +144,55 @@ OBC_EXPORT int32_t ObcInfo(const char* rule_file_spec, char* buffer, int32_t siz
  * handle's current table (ObcHeaderEx) into `words`. 1 on success. */
 OBC_EXPORT int32_t ObcHeader(const char* rule_file_spec, uint32_t* words, int32_t count);
 OBC_EXPORT int32_t ObcHeaderEx(void* handle, uint32_t* words, int32_t count);
+
+/* Line conversion.
+ *
+ * A line of print text becomes braille text (in the rule table's code page)
+ * and cells in one of three forms, chosen by `cell_table`: (void*)-1 Unicode
+ * braille in UTF-8 (a blank cell as a space), null at-coded cells (0x40 +
+ * cell, "2"/"1" around eight-dot runs), or a 256-byte table of the caller's
+ * bytes per cell. `form_feeds` merges white space between form feeds;
+ * `line_flag` says the text starts a line of the document.
+ *
+ * Buffers of the byte and UTF-16 forms: the text output holds
+ * max(input length + 1, 4096) bytes; the cell output that many cells at
+ * three bytes each (Unicode braille) or two (other forms), plus one. What
+ * does not fit is cut. */
+
+/* Translates a line in the table's code page. Null handle: the last handle.
+ * Both outputs are emptied first; nothing more happens without input,
+ * handle or table. */
+OBC_EXPORT void ObcConvertLineEx(void* handle, const char* input, char* text_out, char* cell_out,
+                                 const void* cell_table, int32_t form_feeds, int32_t line_flag);
+OBC_EXPORT void ObcConvertLine(const char* input, char* text_out, char* cell_out,
+                               const void* cell_table, int32_t form_feeds, int32_t line_flag);
+
+/* Translates a UTF-16 line; the text comes back in UTF-16, at most 256 units
+ * with the terminator (the rest is cut). */
+OBC_EXPORT void ObcConvertLineUnicodeEx(void* handle, const char16_t* input, char16_t* text_out,
+                                        char* cell_out, const void* cell_table,
+                                        int32_t form_feeds, int32_t line_flag);
+OBC_EXPORT void ObcConvertLineUnicode(const char16_t* input, char16_t* text_out, char* cell_out,
+                                      const void* cell_table, int32_t form_feeds,
+                                      int32_t line_flag);
+
+/* Translates a UTF-8 line of any length. The text (UTF-8) and the cells are
+ * allocated by the library and stored through the two addresses (each may be
+ * null when that result is not wanted); the caller releases them with
+ * ObcFreeUtf8String. Both results are null without handle, table or input. */
+OBC_EXPORT void ObcConvertLineUtf8Ex(void* handle, const char* input, char** text_result,
+                                     char** cell_result, const void* cell_table,
+                                     int32_t form_feeds, int32_t line_flag);
+
+/* Applies the rule table's preconversion table to UTF-16 text (at most
+ * `max_units` units, or up to the first zero unit). With an output of `size`
+ * bytes (size + 2 must be writable): writes at most size / 2 units and a
+ * zero unit and returns the units written. Without output (null or size 0):
+ * returns the bytes needed, terminator included. */
+OBC_EXPORT int32_t ObcPreconvertLineEx(void* handle, const char16_t* input, int32_t max_units,
+                                       char16_t* output, int32_t size);
+OBC_EXPORT int32_t ObcPreconvertLine(const char16_t* input, int32_t max_units, char16_t* output,
+                                     int32_t size);
 
 /* Compile error log and definitions. */
 
