@@ -8,9 +8,7 @@ namespace obc::cli {
 
 std::span<const Command> Commands() {
   static const std::vector<Command> kCommands = {
-      kCodesetCommand,
-      kDumpCommand,
-      kMathCommand,
+      kCodesetCommand, kDumpCommand, kMathCommand, kTranslateCommand, kBackCommand,
   };
   return kCommands;
 }

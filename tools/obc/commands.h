@@ -6,8 +6,10 @@
 
 namespace obc::cli {
 
+extern const Command kBackCommand;
 extern const Command kCodesetCommand;
 extern const Command kDumpCommand;
 extern const Command kMathCommand;
+extern const Command kTranslateCommand;
 
 }  // namespace obc::cli
