@@ -39,12 +39,10 @@ uint8_t FoldedByte(const FoldMaps& fold, std::string_view s, std::size_t i,
     --*continuation;
     return 0;
   }
-  const auto c = static_cast<uint8_t>(s[i]);
-  if (!fold.multi_byte || c < 0x80) return fold.fold[c];
   std::size_t length = 1;
-  const uint32_t key = FoldedKey(fold, s.substr(i), &length);
-  *continuation = length > 0 ? length - 1 : 0;
-  return static_cast<uint8_t>(key & 0xFF);
+  const uint8_t b = FoldedLeadByte(fold, s.substr(i), &length);
+  *continuation = length - 1;
+  return b;
 }
 
 bool FoldedEqual(const FoldMaps& fold, std::string_view a, std::string_view b) {
@@ -488,8 +486,21 @@ bool Engine::SelectMatchRule(LoadedTable& t) {
   }
   const RuleTableView& view = t.view;
   const std::size_t context_count = view.context_rule_count();
+  // The input's first bytes as the rules' prefixes are compared with them.
+  const std::size_t available = std::min<std::size_t>(input_.size() - pos_, 4);
+  uint32_t here = 0;
+  for (std::size_t j = 0; j < available; ++j) {
+    const auto c = static_cast<uint8_t>(input_[pos_ + j]);
+    here |= uint32_t{FoldMatch(t) ? t.fold.fold[c] : c} << (8 * j);
+  }
   auto try_range = [&](uint32_t from, uint32_t count) {
     for (uint32_t i = from; i < from + count; ++i) {
+      const std::size_t n = t.match_prefix_length[i];
+      if (n != 0) {
+        if (n > available) continue;
+        const uint32_t mask = n == 4 ? 0xFFFFFFFFu : (1u << (8 * n)) - 1;
+        if ((here & mask) != t.match_prefix[i]) continue;
+      }
       const Rule rule = view.match_rule(i);
       if (!ConditionHolds(t, rule.condition)) continue;
       handle_.capture_flags.fill(0);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
+#include <vector>
 #include <string>
 
 #include "engine/testing/table_builder.h"
@@ -284,6 +286,71 @@ TEST_F(EngineTest, OutputsStopAtTheirCapacity) {
   TranslateLine({h.get(), "aaa", &text, 5, &cells, 4, true});
   EXPECT_EQ(text, "xyzx");
   EXPECT_EQ(cells, "\x01\x02\x03");
+}
+
+}  // namespace
+}  // namespace obc
+
+namespace obc {
+namespace {
+
+// A slow matcher to hold the engine against: every match rule in file order
+// at every position, no buckets; literal columns only.
+struct RefRule {
+  std::string left, match, right, text;
+};
+
+std::string ReferenceTranslate(const std::vector<RefRule>& rules, std::string_view input) {
+  std::string out;
+  for (std::size_t pos = 0; pos < input.size();) {
+    bool fired = false;
+    for (const RefRule& r : rules) {
+      const std::string_view rest = input.substr(pos);
+      if (!rest.starts_with(r.match)) continue;
+      if (!input.substr(0, pos).ends_with(r.left)) continue;
+      if (!rest.substr(r.match.size()).starts_with(r.right)) continue;
+      out += r.text;
+      pos += r.match.size();
+      fired = true;
+      break;
+    }
+    if (!fired) out += input[pos++];
+  }
+  return out;
+}
+
+TEST_F(EngineTest, AgreesWithALinearScanOnRandomTables) {
+  std::mt19937 random(12345);
+  auto word = [&](std::size_t min, std::size_t max) {
+    std::string s(std::uniform_int_distribution<std::size_t>(min, max)(random), 'a');
+    for (char& c : s) c = static_cast<char>('a' + random() % 3);
+    return s;
+  };
+  int invalid_indexes = 0;
+  for (int round = 0; round < 60; ++round) {
+    TableBuilder b = Builder();
+    b.table().flags |= 27u << 16;
+    std::vector<RefRule> rules;
+    const int count = 1 + static_cast<int>(random() % 12);
+    for (int i = 0; i < count; ++i) {
+      RefRule r{random() % 3 == 0 ? word(1, 2) : "", word(1, 3),
+                random() % 3 == 0 ? word(1, 2) : "", word(0, 3)};
+      for (char& c : r.text) c = static_cast<char>(c - 'a' + 'A');
+      rules.push_back(r);
+      b.Match(r.match).Left(r.left).Right(r.right).Text(r.text).CellCount(-1);
+    }
+    Handle h = Load(b);
+    ASSERT_NE(h, nullptr);
+    if (!h->first()->view.bucket_index_valid()) ++invalid_indexes;
+    for (int line = 0; line < 20; ++line) {
+      const std::string input = word(0, 12);
+      ASSERT_EQ(Translate(h.get(), input).text, ReferenceTranslate(rules, input))
+          << "round " << round << " input " << input;
+    }
+  }
+  // Both ways of finding candidates were exercised.
+  EXPECT_GT(invalid_indexes, 5);
+  EXPECT_LT(invalid_indexes, 55);
 }
 
 }  // namespace

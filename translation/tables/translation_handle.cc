@@ -244,6 +244,34 @@ void PrepareTable(TranslationHandle* handle, LoadedTable* table, uint32_t option
     table->math.comparison = math::ReadReferenceList(*entry, string_at);
   }
 
+  table->match_prefix.assign(view.match_rule_count(), 0);
+  table->match_prefix_length.assign(view.match_rule_count(), 0);
+  const bool folds = (table->load_flags & kLoadFold) != 0;
+  if (!folds || !table->fold.multi_byte) {
+    for (uint32_t i = 0; i < view.match_rule_count(); ++i) {
+      const format::ColumnRef match = view.match_rule(i).match;
+      if (view.column_kind(match) != format::ColumnKind::kLiteral) continue;
+      const uint32_t n = RuleTableView::column_length(match);
+      for (uint32_t k = 0; k < n; ++k) {
+        const std::string_view s = view.string(match.start + k);
+        if (s.empty()) continue;
+        // Anchors read no text; a string past the concatenation limit is cut.
+        const bool anchor = s.size() >= 2 && static_cast<uint8_t>(s[0]) == format::kEscape &&
+                            static_cast<uint8_t>(s[1]) < format::kAnchorLimit;
+        if (!anchor && s.size() <= 1024) {
+          const std::size_t length = std::min<std::size_t>(s.size(), 4);
+          uint32_t prefix = 0;
+          for (std::size_t j = 0; j < length; ++j) {
+            const auto c = static_cast<uint8_t>(s[j]);
+            prefix |= uint32_t{folds ? table->fold.fold[c] : c} << (8 * j);
+          }
+          table->match_prefix[i] = prefix;
+          table->match_prefix_length[i] = static_cast<uint8_t>(length);
+        }
+        break;
+      }
+    }
+  }
   table->guards.assign(std::size_t{view.context_rule_count()} + view.match_rule_count(), 0);
 }
 
@@ -277,13 +305,16 @@ std::string ExtractEmbeddedLibrary(const LoadedTable& /*table*/,
   return {};
 }
 
-TranslationHandle* LoadTable(TranslationHandle* handle, const char* path, const char* options,
-                             uint32_t load_flags) {
+namespace {
+
+// The load after the file has been read; `bytes` is null when it could not be.
+TranslationHandle* Load(TranslationHandle* handle, const char* path, std::string* bytes,
+                        const char* options, uint32_t load_flags) {
   if (path == nullptr || *path == '\0') return nullptr;
   State().close_handle = [](TranslationHandle* h) { CloseHandle(h); };
   const bool created = handle == nullptr;
   if (!created && handle->tables.size() >= kMaxTables) return nullptr;
-  std::size_t tables_before = created ? 0 : handle->tables.size();
+  const std::size_t tables_before = created ? 0 : handle->tables.size();
   try {
     if (created) handle = NewHandle();
     auto table = std::make_unique<LoadedTable>();
@@ -296,9 +327,8 @@ TranslationHandle* LoadTable(TranslationHandle* handle, const char* path, const 
       if (created) CloseHandle(handle);
       return nullptr;
     };
-    Result<std::string> bytes = format::ReadFileBytes(raw->path);
-    if (!bytes.ok()) return fail();  // a missing file fails without a message
-    raw->file = std::move(bytes).value();
+    if (bytes == nullptr) return fail();  // a missing file fails without a message
+    raw->file = std::move(*bytes);
     uint32_t options_word = 0;
     ApplyOptionString(handle, options, &options_word);
     if (options == nullptr && created) {
@@ -321,6 +351,20 @@ TranslationHandle* LoadTable(TranslationHandle* handle, const char* path, const 
     }
     return nullptr;
   }
+}
+
+}  // namespace
+
+TranslationHandle* LoadTable(TranslationHandle* handle, const char* path, const char* options,
+                             uint32_t load_flags) {
+  if (path == nullptr || *path == '\0') return nullptr;
+  Result<std::string> bytes = format::ReadFileBytes(path);
+  return Load(handle, path, bytes.ok() ? &bytes.value() : nullptr, options, load_flags);
+}
+
+TranslationHandle* LoadTableBytes(TranslationHandle* handle, const char* path, std::string bytes,
+                                  const char* options, uint32_t load_flags) {
+  return Load(handle, path, &bytes, options, load_flags);
 }
 
 void CloseHandle(TranslationHandle* handle) {

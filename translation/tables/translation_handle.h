@@ -73,6 +73,13 @@ struct LoadedTable {
   LoadedFunctionLibrary library;
   std::vector<uint32_t> library_ids;
   std::vector<bool> library_id_known;
+  // Per match rule: up to the first 4 bytes of its literal match column as
+  // the comparison sees them (folded when the load folds single bytes), and
+  // how many there are; 0 when the column is no such literal or the fold
+  // works on whole multi-byte characters. Lets the engine pass over a rule
+  // that cannot match without reading it.
+  std::vector<uint32_t> match_prefix;
+  std::vector<uint8_t> match_prefix_length;
   // Recursion guards, one per rule: context rules first, then match rules.
   std::vector<uint8_t> guards;
   // The unknown-element warning is shown once per loaded table.
@@ -117,6 +124,11 @@ struct TranslationHandle {
 // a handle passed in keeps its earlier tables. Warnings go to ShowWarning.
 TranslationHandle* LoadTable(TranslationHandle* handle, const char* path, const char* options,
                              uint32_t load_flags);
+
+// The same load for a file whose bytes the caller has read already; `path`
+// names it in messages and locates its function library.
+TranslationHandle* LoadTableBytes(TranslationHandle* handle, const char* path, std::string bytes,
+                                  const char* options, uint32_t load_flags);
 
 // Releases the handle and everything it holds. Null is allowed.
 void CloseHandle(TranslationHandle* handle);

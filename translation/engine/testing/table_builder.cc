@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <map>
@@ -195,6 +196,87 @@ std::string NewTestFolder() {
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder.string();
+}
+
+}  // namespace obc::testing
+
+namespace obc::testing {
+
+TableBuilder SampleTranslationTable(uint32_t charset) {
+  TableBuilder b(charset);
+  b.table().flags |= format::kCodeTableNorthAmerican | (27u << 16);
+  const std::string paragraph_start = "\x1b\x01", paragraph_end = "\x1b\x02";
+  b.Context().Left(paragraph_start).Text("  ").Cells(std::string(2, '\0'));
+  b.Context().Left(" ").Right("\x1b\x11").Text("#").Cells("\x3c");
+  // Leading pattern rules (bucket 1).
+  const format::PatternElement digits = b.ListElement({"1", "2", "3"}, 1, format::kMarkAtLeast);
+  b.MatchColumn(b.Pattern({digits})).Text("#").Cells("\x3c\x01");
+  const format::PatternElement same = b.ListElement({"q", "z"}, 2, format::kMarkExactlySame);
+  b.MatchColumn(b.Pattern({same})).CellCount(-2);
+  const format::PatternElement some = b.ListElement({"k", "w", paragraph_end}, 0, 0);
+  b.MatchColumn(b.Pattern({b.StringElement("x"), {3, format::kElementCaptureStart}, some,
+                           {0, format::kElementCaptureEnd}, b.StringElement("y")}))
+      .Action(format::kActionTranslateSlot, 3)
+      .CellCount(format::kCellsFromRecursion);
+  b.MatchColumn(b.Pattern({b.StringElement("="), {3, format::kElementParameter}}))
+      .Action(format::kActionSlot, 3)
+      .CellCount(-1);
+  b.MatchColumn(b.Pattern({b.StringElement("?"), {0, -9}})).Text("never");
+  // Literal rules, one run per first character.
+  b.Match("and").Text("&").Cells("\x2f");
+  b.Match("a").Cells("\x01");
+  b.Match("b").Right(paragraph_end).Text("B").Cells("\x03");
+  b.Match("b").Cells("\x03");
+  b.Match("e").Condition({0x1, 0x1, 0x1, 0x0}).Text("E").Cells("\x11");
+  b.Match("e").Cells("\x11");
+  b.Match("s").Condition({0, 0, 0x10001, 0x10001}).Text("s").Cells("\x0e");
+  const uint32_t again = b.table().AddString("the and");
+  b.Match("t").Action(format::kActionTranslateString, again).CellCount(format::kCellsFromRecursion);
+  b.Match("the").Text("!").Cells("\x2e");
+  if (charset == format::kUtf8Charset) {
+    b.Match("\xC3\xA9").Text("\xC3\xA9").Cells("\x3f");
+    b.Match("\xE2\x82\xAC").Text("E").Cells("\x40\x40\x11");
+  }
+  // A trailing pattern rule (bucket 2).
+  b.MatchColumn(b.Pattern({b.StringElement("u"), {1, format::kElementCaptureEnd}}))
+      .LeftColumn(b.Pattern({{2, format::kElementCaptureStart}, b.StringElement("o"),
+                             {0, format::kElementCaptureEnd}}))
+      .Cells("\x25");
+  b.Equivalence({"a", "e"}, {"A", "E"});
+  return b;
+}
+
+TableBuilder LetterGroupTable(std::size_t rules) {
+  TableBuilder b;
+  b.table().flags |= format::kCodeTableNorthAmerican | (27u << 16);
+  static constexpr const char* kGroups[] = {
+      "the", "and", "ing", "ion", "ent", "for", "tha", "her", "ere", "ate", "his", "con",
+      "ter", "was", "res", "all", "ver", "ith", "thi", "tio", "with", "ould", "ever",
+      "ound", "ight", "tion", "ness", "ment", "ation", "st",  "th",  "ch",  "sh",  "wh",
+      "ou",  "ow",  "ed",  "er",  "ar",  "en",  "in",  "gh",  "ea",  "be",  "com", "dis"};
+  std::vector<std::string> words;
+  for (const char* g : kGroups) words.push_back(g);
+  // More groups: letter pairs and triples, until there are enough.
+  for (char x = 'a'; x <= 'z' && words.size() < rules; ++x) {
+    for (char y = 'a'; y <= 'z' && words.size() < rules; y = static_cast<char>(y + 3)) {
+      words.push_back(std::string{x, y, static_cast<char>('a' + (x + y) % 26)});
+    }
+  }
+  words.resize(std::min(words.size(), rules));
+  for (char c = 'a'; c <= 'z'; ++c) words.push_back(std::string(1, c));
+  // Longer groups first within each first letter; one run per letter.
+  std::stable_sort(words.begin(), words.end(), [](const std::string& l, const std::string& r) {
+    if (l[0] != r[0]) return l[0] < r[0];
+    return l.size() > r.size();
+  });
+  words.erase(std::unique(words.begin(), words.end()), words.end());
+  for (const std::string& w : words) {
+    std::string cells;
+    for (const char c : w) cells.push_back(static_cast<char>((c * 7) & 0x3F));
+    b.Match(w).Cells(w.size() == 1 ? std::string(1, static_cast<char>(w[0] & 0x3F))
+                                   : cells.substr(0, 2));
+  }
+  return b;
 }
 
 }  // namespace obc::testing

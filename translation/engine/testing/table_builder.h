@@ -81,3 +81,19 @@ class TableBuilder {
 std::string NewTestFolder();
 
 }  // namespace obc::testing
+
+namespace obc::testing {
+
+// A table that uses every kind of rule the engine knows, for fuzz targets and
+// their seeds: contexts with anchors, literal and pattern match columns,
+// list rules with every mark, captures and parameter references, all
+// actions, option changes, equivalences, a pattern element of an unknown
+// kind. `charset` 0 or 65001.
+TableBuilder SampleTranslationTable(uint32_t charset);
+
+// A table of `rules` match rules over English letter groups (two to five
+// letters, each with its cells), ordered so that the bucket index is valid,
+// with the North American code table: for benchmarks.
+TableBuilder LetterGroupTable(std::size_t rules);
+
+}  // namespace obc::testing
