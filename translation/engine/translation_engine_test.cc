@@ -9,6 +9,8 @@
 
 #include "engine/testing/table_builder.h"
 #include "platform/capturing_message_host.h"
+#include "platform/modules.h"
+#include "platform/paths.h"
 
 namespace obc {
 namespace {
@@ -351,6 +353,81 @@ TEST_F(EngineTest, AgreesWithALinearScanOnRandomTables) {
   // Both ways of finding candidates were exercised.
   EXPECT_GT(invalid_indexes, 5);
   EXPECT_LT(invalid_indexes, 55);
+}
+
+}  // namespace
+}  // namespace obc
+
+namespace obc {
+namespace {
+
+std::string SampleLibraryPath() {
+  return platform::JoinPath(platform::FolderPart(platform::HostExecutablePath()),
+                            "libsample_functions.so");
+}
+
+TEST_F(EngineTest, FunctionLibraryTakesTheRestOfTheLine) {
+  struct Case {
+    std::vector<uint32_t> ids;
+    bool ids_are_settings;
+    std::string entry, input, text;
+  };
+  const Case cases[] = {
+      {{}, false, "SampleUpper", "xab", "x"},  // capitals have no cells: D = 0 drops them
+      {{5}, false, "SampleTagged", "xab", "x5:ab"},
+      {{5}, true, "SampleTagged", "xab", "x0:ab"},
+      {{5, 7}, false, "SampleValues", "xab", "x2[5,7]ab"},
+      {{}, false, "NoSuchEntry", "xab", "x"},
+  };
+  for (const Case& c : cases) {
+    TableBuilder b = Builder();
+    b.table().flags |= format::kFlagFunctionLibrary;
+    b.Match("x").Text("x").Cells("\x2d");
+    b.table().trailer.function_library = format::FunctionLibrary{c.ids, SampleLibraryPath(), c.entry};
+    if (c.ids_are_settings) {
+      for (const uint32_t id : c.ids) {
+        b.table().trailer.interface_entries.push_back({static_cast<int32_t>(id), 2, "Set|a|b"});
+      }
+    }
+    Handle h = Load(b);
+    ASSERT_NE(h, nullptr) << c.entry;
+    EXPECT_EQ(h->first()->library.bound(), c.entry != "NoSuchEntry");
+    const Out out = Translate(h.get(), c.input);
+    EXPECT_EQ(out.text, c.text) << c.entry;
+    EXPECT_EQ(out.cells.size(), c.text.size()) << c.entry;
+  }
+}
+
+TEST_F(EngineTest, RecursionListsTranslateNestedGroupsOnTheirOwn) {
+  TableBuilder b = Builder();
+  b.table().flags |= 27u << 16;
+  const uint32_t open = b.table().AddString("(");
+  const uint32_t close = b.table().AddString(")");
+  const uint32_t placeholder = b.table().AddString("#");
+  b.table().extended.flags |= format::kExtFlagRecursionLists;
+  b.table().extended.recursion_count = 1;
+  b.table().extended.recursion_open_list = b.table().AddList({open});
+  b.table().extended.recursion_close_list = b.table().AddList({close});
+  b.table().extended.recursion_placeholder_list = b.table().AddList({placeholder});
+  // "a(" gives "A(".
+  b.Match("a(").Text("A(").Cells("\x01\x2f");
+  b.Match("(b").Left("c").Text("X").Cells("\x2d");
+  Handle h = Load(b);
+  struct Case {
+    std::string input, text;
+  };
+  const Case cases[] = {
+      {"a(a(b))", "A(A(b))"},   // "a(b)" is translated on its own and put back
+      {"a(a(b)", "A(A(b)"},     // unbalanced: no group is cut out
+      {"c(b(d))", "c(b(d))"},   // the group is cut out: "(b" never follows "c"
+      {"c(b(d)", "cX(d)"},
+      {"x((y))", "x(y)"},       // redundant parentheses go
+  };
+  for (const Case& c : cases) {
+    const Out out = Translate(h.get(), c.input);
+    EXPECT_EQ(out.text, c.text) << c.input;
+    EXPECT_EQ(out.cells.size(), out.text.size()) << c.input;
+  }
 }
 
 }  // namespace
