@@ -17,12 +17,13 @@ namespace {
 // with punctuation: about `bytes` bytes in all.
 std::vector<std::string> EnglishLikeLines(std::size_t bytes) {
   static constexpr const char* kWords[] = {
-      "the",     "and",    "of",    "to",      "in",     "is",      "that",   "it",
-      "with",    "for",    "as",    "was",     "his",    "they",    "at",     "be",
-      "this",    "from",   "have",  "or",      "by",     "one",     "had",    "not",
-      "but",     "what",   "all",   "were",    "when",   "we",      "there",  "can",
-      "nation",  "ending", "mother", "thought", "through", "question", "brightness",
-      "government", "children", "everything", "Morning", "Yesterday", "42", "1999"};
+      "the",     "and",       "of",       "to",         "in",         "is",       "that",
+      "it",      "with",      "for",      "as",         "was",        "his",      "they",
+      "at",      "be",        "this",     "from",       "have",       "or",       "by",
+      "one",     "had",       "not",      "but",        "what",       "all",      "were",
+      "when",    "we",        "there",    "can",        "nation",     "ending",   "mother",
+      "thought", "through",   "question", "brightness", "government", "children", "everything",
+      "Morning", "Yesterday", "42",       "1999"};
   std::mt19937 random(7);
   std::vector<std::string> lines;
   std::size_t total = 0;
@@ -64,8 +65,8 @@ void BM_ConvertLineUtf8(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
   const auto* h = static_cast<obc::TranslationHandle*>(handle);
-  std::size_t memory = sizeof(*h) + h->utf16_to_byte.capacity() +
-                       obc::kSlotCount * 2 * obc::kSlotSize;
+  std::size_t memory =
+      sizeof(*h) + h->utf16_to_byte.capacity() + obc::kSlotCount * 2 * obc::kSlotSize;
   for (const auto& t : h->tables) memory += sizeof(*t) + t->file.capacity() + t->guards.size();
   state.counters["handle_bytes"] = static_cast<double>(memory);
   ObcClose(handle);

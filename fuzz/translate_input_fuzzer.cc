@@ -37,11 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   obc::TranslationHandle* handle = TableHandle((mode & 1) != 0);
   const int32_t form_feeds = (mode >> 1) & 1;
   const int32_t line_flag = (mode >> 2) & 1;
-  const void* const cell_tables[3] = {nullptr, reinterpret_cast<const void*>(~uintptr_t{0}),
-                                      "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz"
-                                      "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz"
-                                      "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz"
-                                      "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz"};
+  const void* const cell_tables[3] = {
+      nullptr, reinterpret_cast<const void*>(~uintptr_t{0}),
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz"
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz"
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz"
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz"};
   const void* cell_table = cell_tables[(mode >> 3) % 3];
   const bool unicode_cells = (mode >> 3) % 3 == 1;
   std::string line(reinterpret_cast<const char*>(data + 1), size - 1);
@@ -58,8 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 1: {  // UTF-8 of any length
       char* text = nullptr;
       char* cells = nullptr;
-      ObcConvertLineUtf8Ex(handle, line.c_str(), &text, &cells, cell_table, form_feeds,
-                           line_flag);
+      ObcConvertLineUtf8Ex(handle, line.c_str(), &text, &cells, cell_table, form_feeds, line_flag);
       ObcFreeUtf8String(text);
       ObcFreeUtf8String(cells);
       break;

@@ -13,9 +13,8 @@ int main(int argc, char** argv) {
   const std::string folder = argv[1];
   std::error_code error;
   std::filesystem::create_directories(folder, error);
-  const std::string lines[] = {"the quick brown fox and 123 xky =k qq uo",
-                               "\f  \n\f", "b\n", std::string(300, 'e'),
-                               "\xC3\xA9\xE2\x82\xAC t"};
+  const std::string lines[] = {"the quick brown fox and 123 xky =k qq uo", "\f  \n\f", "b\n",
+                               std::string(300, 'e'), "\xC3\xA9\xE2\x82\xAC t"};
   int n = 0;
   bool ok = true;
   for (const std::string& line : lines) {

@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       obc::LoadTableBytes(nullptr, "/fuzz/table.obk", bytes, "x.obk $00000000", obc::kLoadRuleFile);
   if (handle == nullptr) return 0;
   obc::LoadTableBytes(handle, "/fuzz/list.obk", bytes, nullptr, obc::kLoadExceptionList);
-  static const char* const kLines[] = {"the quick brown fox and 123 xky =k qq\n",
-                                       "", "\n", "\f  \n\fab", "\xC3\xA9\xE2\x82\xAC\x1b\x41 e"};
+  static const char* const kLines[] = {"the quick brown fox and 123 xky =k qq\n", "", "\n",
+                                       "\f  \n\fab", "\xC3\xA9\xE2\x82\xAC\x1b\x41 e"};
   obc::CellFormat unicode;
   unicode.kind = obc::CellFormat::Kind::kUnicodeBraille;
   obc::LineOutputs out;

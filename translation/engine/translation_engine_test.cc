@@ -4,8 +4,8 @@
 
 #include <memory>
 #include <random>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "engine/testing/table_builder.h"
 #include "platform/capturing_message_host.h"
@@ -383,7 +383,8 @@ TEST_F(EngineTest, FunctionLibraryTakesTheRestOfTheLine) {
     TableBuilder b = Builder();
     b.table().flags |= format::kFlagFunctionLibrary;
     b.Match("x").Text("x").Cells("\x2d");
-    b.table().trailer.function_library = format::FunctionLibrary{c.ids, SampleLibraryPath(), c.entry};
+    b.table().trailer.function_library =
+        format::FunctionLibrary{c.ids, SampleLibraryPath(), c.entry};
     if (c.ids_are_settings) {
       for (const uint32_t id : c.ids) {
         b.table().trailer.interface_entries.push_back({static_cast<int32_t>(id), 2, "Set|a|b"});
@@ -417,11 +418,10 @@ TEST_F(EngineTest, RecursionListsTranslateNestedGroupsOnTheirOwn) {
     std::string input, text;
   };
   const Case cases[] = {
-      {"a(a(b))", "A(A(b))"},   // "a(b)" is translated on its own and put back
-      {"a(a(b)", "A(A(b)"},     // unbalanced: no group is cut out
-      {"c(b(d))", "c(b(d))"},   // the group is cut out: "(b" never follows "c"
-      {"c(b(d)", "cX(d)"},
-      {"x((y))", "x(y)"},       // redundant parentheses go
+      {"a(a(b))", "A(A(b))"},                      // "a(b)" is translated on its own and put back
+      {"a(a(b)", "A(A(b)"},                        // unbalanced: no group is cut out
+      {"c(b(d))", "c(b(d))"},                      // the group is cut out: "(b" never follows "c"
+      {"c(b(d)", "cX(d)"},    {"x((y))", "x(y)"},  // redundant parentheses go
   };
   for (const Case& c : cases) {
     const Out out = Translate(h.get(), c.input);

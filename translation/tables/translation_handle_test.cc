@@ -190,3 +190,18 @@ TEST_F(LoaderTest, SpecificationsAndHeaders) {
 
 }  // namespace
 }  // namespace obc
+
+namespace obc {
+namespace {
+
+TEST_F(LoaderTest, ProcessDetachClosesTheLastHandle) {
+  TableBuilder b;
+  ASSERT_NE(ObcLoad(nullptr, Write(b).c_str(), nullptr, kLoadRuleFile), nullptr);
+  ASSERT_NE(State().close_handle, nullptr);
+  DetachProcess();  // the sanitizer build sees a leak when the handle stays open
+  EXPECT_EQ(State().last_handle, nullptr);
+  AttachProcess();
+}
+
+}  // namespace
+}  // namespace obc

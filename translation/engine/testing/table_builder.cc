@@ -214,8 +214,11 @@ TableBuilder SampleTranslationTable(uint32_t charset) {
   const format::PatternElement same = b.ListElement({"q", "z"}, 2, format::kMarkExactlySame);
   b.MatchColumn(b.Pattern({same})).CellCount(-2);
   const format::PatternElement some = b.ListElement({"k", "w", paragraph_end}, 0, 0);
-  b.MatchColumn(b.Pattern({b.StringElement("x"), {3, format::kElementCaptureStart}, some,
-                           {0, format::kElementCaptureEnd}, b.StringElement("y")}))
+  b.MatchColumn(b.Pattern({b.StringElement("x"),
+                           {3, format::kElementCaptureStart},
+                           some,
+                           {0, format::kElementCaptureEnd},
+                           b.StringElement("y")}))
       .Action(format::kActionTranslateSlot, 3)
       .CellCount(format::kCellsFromRecursion);
   b.MatchColumn(b.Pattern({b.StringElement("="), {3, format::kElementParameter}}))
@@ -239,7 +242,8 @@ TableBuilder SampleTranslationTable(uint32_t charset) {
   }
   // A trailing pattern rule (bucket 2).
   b.MatchColumn(b.Pattern({b.StringElement("u"), {1, format::kElementCaptureEnd}}))
-      .LeftColumn(b.Pattern({{2, format::kElementCaptureStart}, b.StringElement("o"),
+      .LeftColumn(b.Pattern({{2, format::kElementCaptureStart},
+                             b.StringElement("o"),
                              {0, format::kElementCaptureEnd}}))
       .Cells("\x25");
   b.Equivalence({"a", "e"}, {"A", "E"});
@@ -250,10 +254,10 @@ TableBuilder LetterGroupTable(std::size_t rules) {
   TableBuilder b;
   b.table().flags |= format::kCodeTableNorthAmerican | (27u << 16);
   static constexpr const char* kGroups[] = {
-      "the", "and", "ing", "ion", "ent", "for", "tha", "her", "ere", "ate", "his", "con",
-      "ter", "was", "res", "all", "ver", "ith", "thi", "tio", "with", "ould", "ever",
-      "ound", "ight", "tion", "ness", "ment", "ation", "st",  "th",  "ch",  "sh",  "wh",
-      "ou",  "ow",  "ed",  "er",  "ar",  "en",  "in",  "gh",  "ea",  "be",  "com", "dis"};
+      "the",  "and",  "ing",  "ion",  "ent",   "for", "tha", "her", "ere",  "ate",  "his",  "con",
+      "ter",  "was",  "res",  "all",  "ver",   "ith", "thi", "tio", "with", "ould", "ever", "ound",
+      "ight", "tion", "ness", "ment", "ation", "st",  "th",  "ch",  "sh",   "wh",   "ou",   "ow",
+      "ed",   "er",   "ar",   "en",   "in",    "gh",  "ea",  "be",  "com",  "dis"};
   std::vector<std::string> words;
   for (const char* g : kGroups) words.push_back(g);
   // More groups: letter pairs and triples, until there are enough.
