@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <new>
 
 #include "base/little_endian.h"
@@ -343,8 +344,11 @@ TranslationHandle* Load(TranslationHandle* handle, const char* path, std::string
     PrepareTable(handle, raw, options_word);
     handle->loaded_table_count = static_cast<uint32_t>(handle->tables.size());
     return handle;
-  } catch (const std::bad_alloc&) {
-    ShowWarning("Not enough memory to store the OBK rules.");
+  } catch (const std::exception& e) {
+    if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr) {
+      ShowWarning("Not enough memory to store the OBK rules.");
+    }
+    // The table that was being loaded is taken off again.
     if (handle != nullptr) {
       while (handle->tables.size() > tables_before) handle->tables.pop_back();
       if (created) CloseHandle(handle);
