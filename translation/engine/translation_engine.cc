@@ -73,9 +73,7 @@ class Engine {
   enum class Fold { kNone, kFold };
 
   bool FoldMatch(const LoadedTable& t) const { return (t.load_flags & kLoadFold) != 0; }
-  uint32_t OptionsInForce(const LoadedTable& t) const {
-    return t.option_bits | State().options_word;
-  }
+  uint32_t OptionsInForce(const LoadedTable& t) const { return t.option_bits | options_word_; }
   bool ConditionHolds(const LoadedTable& t, const Condition& c) const {
     const uint32_t m = c.test_mask & format::kConditionCallerMask;
     return (OptionsInForce(t) & m) == (c.test_value & m);
@@ -109,6 +107,9 @@ class Engine {
   LoadedTable& lead_;
   std::string_view input_;
   bool line_flag_;
+  // The process-wide options word (the library state's), read for every
+  // candidate rule.
+  uint32_t& options_word_ = State().options_word;
   std::size_t pos_ = 0;
   int capture_slot_ = -1;
 
@@ -472,7 +473,7 @@ void Engine::Fire(LoadedTable& t, const Rule& rule, std::size_t guard, std::size
   consumed_ = matched;
   const Condition& c = rule.condition;
   t.option_bits = ((t.option_bits & ~c.set_mask) | (c.set_value & c.set_mask)) & kTableOptionsMask;
-  uint32_t& word = State().options_word;
+  uint32_t& word = options_word_;
   word = ((word & ~c.set_mask) | (c.set_value & c.set_mask)) & kProcessOptionsMask;
 }
 
@@ -501,8 +502,8 @@ bool Engine::SelectMatchRule(LoadedTable& t) {
         const uint32_t mask = n == 4 ? 0xFFFFFFFFu : (1u << (8 * n)) - 1;
         if ((here & mask) != t.match_prefix[i]) continue;
       }
+      if (!ConditionHolds(t, view.match_condition(i))) continue;
       const Rule rule = view.match_rule(i);
-      if (!ConditionHolds(t, rule.condition)) continue;
       handle_.capture_flags.fill(0);
       std::size_t matched = 0;
       if (TryMatchRule(t, rule, &matched)) {
