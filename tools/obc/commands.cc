@@ -8,7 +8,8 @@ namespace obc::cli {
 
 std::span<const Command> Commands() {
   static const std::vector<Command> kCommands = {
-      kCodesetCommand, kCompileCommand, kDumpCommand, kEmbedCommand, kExtractCommand, kMathCommand,
+      kBackCommand,  kCodesetCommand, kCompileCommand, kDumpCommand,
+      kEmbedCommand, kExtractCommand, kMathCommand,    kTranslateCommand,
   };
   return kCommands;
 }

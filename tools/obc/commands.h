@@ -6,11 +6,13 @@
 
 namespace obc::cli {
 
+extern const Command kBackCommand;
 extern const Command kCodesetCommand;
 extern const Command kCompileCommand;
 extern const Command kDumpCommand;
 extern const Command kEmbedCommand;
 extern const Command kExtractCommand;
 extern const Command kMathCommand;
+extern const Command kTranslateCommand;
 
 }  // namespace obc::cli

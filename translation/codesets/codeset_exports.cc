@@ -10,6 +10,7 @@
 #include "codesets/codeset_file_reader.h"
 #include "codesets/rule_file_spec.h"
 #include "obc64/obc64.h"
+#include "tables/translation_handle.h"
 #include "tables/rule_table_format.h"
 
 namespace obc::codesets {
@@ -81,10 +82,8 @@ OBC_EXPORT int32_t ObcCodepage(const char* rule_file_spec) {
 }
 
 OBC_EXPORT int32_t ObcCodepageEx(void* handle) {
-  // Translation handles do not exist yet; until the loader makes them, no
-  // handle names a loaded table.
-  (void)handle;
-  return 0;
+  if (handle == nullptr) return 0;
+  return static_cast<int32_t>(static_cast<obc::TranslationHandle*>(handle)->charset);
 }
 
 OBC_EXPORT int32_t ObcStrToUtf8(const char* codeset_path, const char* second, int32_t code_set,

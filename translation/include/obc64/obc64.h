@@ -18,6 +18,9 @@
 #define OBC64_OBC64_H_
 
 #include <stdint.h>
+#ifndef __cplusplus
+#include <uchar.h> /* char16_t */
+#endif
 
 #include "obc64/export.h"
 
@@ -52,10 +55,144 @@ OBC_EXPORT int32_t ObcRegister(uint32_t* value1, uint32_t* value2, char* buffer,
 
 /* Braille cells. */
 
+/* The character (or, in UTF-8 tables, the zero-terminated UTF-8 text) of a
+ * braille cell in the handle's current table (else its first). With mode 0,
+ * 1, '0' or '1' only dots 1-6 count. Returns the bytes written; 0 when the
+ * cell has no character or there is no handle or table. ObcBr2BT uses the
+ * last handle. */
+OBC_EXPORT int32_t ObcBr2BTEx(void* handle, char* text_out, int32_t cell, int32_t mode);
+OBC_EXPORT int32_t ObcBr2BT(char* text_out, int32_t cell, int32_t mode);
+
+/* The cell of a character, at-coded (0x40 + cell) for a six-dot cell with
+ * result '1', or the cell byte for an eight-dot cell with result '2'; 0 when
+ * the character has no cell or there is no handle or table. ObcBT2Br uses
+ * the last handle. */
+OBC_EXPORT int32_t ObcBT2BrEx(void* handle, char* cell_out, int32_t character);
+OBC_EXPORT int32_t ObcBT2Br(char* cell_out, int32_t character);
+
+/* Braille text (UTF-16, `length` units or -1 up to the terminator) as
+ * Unicode braille U+2800 + cell, tabs kept, characters without a cell left
+ * out, the blank cell as a space when `blank_as_space` is set. Writes at most
+ * capacity - 1 units and a terminator; returns the units written. */
+OBC_EXPORT int32_t ObcBT2BrW(void* handle, char16_t* out, int32_t capacity, const char16_t* text,
+                             int32_t length, int32_t blank_as_space);
+
 /* The mode character for a key of an eight-dot braille keyboard: '1' (49)
  * when the key code is below 64, else '2' (50). The first argument is not
  * used. */
 OBC_EXPORT int32_t Obc8dotKB2Br(int32_t ignored, int32_t key_code);
+
+/* Loading rule tables.
+ *
+ * A translation handle holds up to 256 loaded rule tables: the main rule
+ * table first, exception lists loaded after it, which win over it. A rule
+ * file specification is a path (optionally quoted) with a ".ob?" extension,
+ * followed by parameters @N="value" and an options word $XXXXXXXX. */
+
+/* Loads the rule table at `path` into `handle` (a new handle when null) with
+ * the option string `options` (parameters and options word; null or empty
+ * resets the process-wide options to 0) and `load_flags` (0xE0000000 for a
+ * rule table, 0x20000000 for an exception list). Returns the handle, or null
+ * on failure (a handle made by this call is then released; one passed in
+ * keeps its tables). The result, null too, becomes the last handle. */
+OBC_EXPORT void* ObcLoad(void* handle, const char* path, const char* options, uint32_t load_flags);
+
+/* Loads the rule file specification into a new handle, closes the previous
+ * last handle and makes the new one the last handle. 1 on success. */
+OBC_EXPORT int32_t ObcLoadBinaryFile(const char* rule_file_spec);
+
+/* ObcLoadBinaryFile, then, when `exception_spec` is given and not empty,
+ * ObcLoadExceptionFile. 1 on success. */
+OBC_EXPORT int32_t ObcLoadBinaryFileEx(const char* rule_file_spec, const char* exception_spec);
+
+/* Loads an exception list on top of the last handle. 1 on success. */
+OBC_EXPORT int32_t ObcLoadExceptionFile(const char* exception_spec);
+
+/* Releases the handle (null allowed) and clears the last handle. */
+OBC_EXPORT void ObcClose(void* handle);
+
+/* Closes the last handle and clears it; the two names are one function. */
+OBC_EXPORT void ObcCloseBinaryFile(void);
+OBC_EXPORT void ObcCloseBinaryFileEx(void);
+
+/* The text of reference `id` of a rule table, copied into `buffer` (cut to
+ * size - 1 bytes, terminated; emptied on failure). With a handle that holds
+ * tables and `source` 1 the text comes from its current table, otherwise
+ * from the file at `path`. 1 when found with a string index other than 0. */
+OBC_EXPORT int32_t ObcReferenceEx(void* handle, const char* path, int32_t id, char* buffer,
+                                  int32_t size, int32_t source);
+OBC_EXPORT int32_t ObcReference(const char* path, int32_t id, char* buffer, int32_t size,
+                                int32_t source);
+
+/* As ObcReferenceEx, and 1 only when `folder` joined with the reference text
+ * names a file that opens for reading. */
+OBC_EXPORT int32_t ObcReferenceFileEx(void* handle, const char* path, int32_t id, char* buffer,
+                                      int32_t size, int32_t source, const char* folder);
+OBC_EXPORT int32_t ObcReferenceFile(const char* path, int32_t id, char* buffer, int32_t size,
+                                    int32_t source, const char* folder);
+
+/* The info text of the rule file that the specification names (version
+ * 0x10003 or later), cut to size - 1 bytes and terminated; with settings, a
+ * line "name value" per interface setting follows while it fits. Returns the
+ * bytes of the info text read, its terminator included; 0 on failure.
+ * ObcInfo is ObcInfoEx with settings. */
+OBC_EXPORT int32_t ObcInfoEx(const char* rule_file_spec, char* buffer, int32_t size,
+                             int32_t with_settings);
+OBC_EXPORT int32_t ObcInfo(const char* rule_file_spec, char* buffer, int32_t size);
+
+/* Copies the first `count` words of the rule file (ObcHeader) or of the
+ * handle's current table (ObcHeaderEx) into `words`. 1 on success. */
+OBC_EXPORT int32_t ObcHeader(const char* rule_file_spec, uint32_t* words, int32_t count);
+OBC_EXPORT int32_t ObcHeaderEx(void* handle, uint32_t* words, int32_t count);
+
+/* Line conversion.
+ *
+ * A line of print text becomes braille text (in the rule table's code page)
+ * and cells in one of three forms, chosen by `cell_table`: (void*)-1 Unicode
+ * braille in UTF-8 (a blank cell as a space), null at-coded cells (0x40 +
+ * cell, "2"/"1" around eight-dot runs), or a 256-byte table of the caller's
+ * bytes per cell. `form_feeds` merges white space between form feeds;
+ * `line_flag` says the text starts a line of the document.
+ *
+ * Buffers of the byte and UTF-16 forms: the text output holds
+ * max(input length + 1, 4096) bytes; the cell output that many cells at
+ * three bytes each (Unicode braille) or two (other forms), plus one. What
+ * does not fit is cut. */
+
+/* Translates a line in the table's code page. Null handle: the last handle.
+ * Both outputs are emptied first; nothing more happens without input,
+ * handle or table. */
+OBC_EXPORT void ObcConvertLineEx(void* handle, const char* input, char* text_out, char* cell_out,
+                                 const void* cell_table, int32_t form_feeds, int32_t line_flag);
+OBC_EXPORT void ObcConvertLine(const char* input, char* text_out, char* cell_out,
+                               const void* cell_table, int32_t form_feeds, int32_t line_flag);
+
+/* Translates a UTF-16 line; the text comes back in UTF-16, at most 256 units
+ * with the terminator (the rest is cut). */
+OBC_EXPORT void ObcConvertLineUnicodeEx(void* handle, const char16_t* input, char16_t* text_out,
+                                        char* cell_out, const void* cell_table,
+                                        int32_t form_feeds, int32_t line_flag);
+OBC_EXPORT void ObcConvertLineUnicode(const char16_t* input, char16_t* text_out, char* cell_out,
+                                      const void* cell_table, int32_t form_feeds,
+                                      int32_t line_flag);
+
+/* Translates a UTF-8 line of any length. The text (UTF-8) and the cells are
+ * allocated by the library and stored through the two addresses (each may be
+ * null when that result is not wanted); the caller releases them with
+ * ObcFreeUtf8String. Both results are null without handle, table or input. */
+OBC_EXPORT void ObcConvertLineUtf8Ex(void* handle, const char* input, char** text_result,
+                                     char** cell_result, const void* cell_table,
+                                     int32_t form_feeds, int32_t line_flag);
+
+/* Applies the rule table's preconversion table to UTF-16 text (at most
+ * `max_units` units, or up to the first zero unit). With an output of `size`
+ * bytes (size + 2 must be writable): writes at most size / 2 units and a
+ * zero unit and returns the units written. Without output (null or size 0):
+ * returns the bytes needed, terminator included. */
+OBC_EXPORT int32_t ObcPreconvertLineEx(void* handle, const char16_t* input, int32_t max_units,
+                                       char16_t* output, int32_t size);
+OBC_EXPORT int32_t ObcPreconvertLine(const char16_t* input, int32_t max_units, char16_t* output,
+                                     int32_t size);
 
 /* Compiling rule sources.
  *

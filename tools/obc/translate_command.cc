@@ -1,0 +1,92 @@
+// obc translate: translates text into braille with a compiled rule table.
+#include <istream>
+#include <memory>
+#include <ostream>
+
+#include "commands.h"
+#include "engine/cell_output_format.h"
+#include "engine/line_conversion.h"
+#include "frame/library_state.h"
+#include "tables/translation_handle.h"
+
+namespace obc::cli {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: obc translate -t TABLE [--exceptions LIST] [--options SPEC]\n"
+    "                     [--format unicode|cells|text] [TEXT ...]\n"
+    "\n"
+    "Translates each TEXT (UTF-8) into braille with the compiled rule table\n"
+    "TABLE, one output line per TEXT; without TEXT, reads standard input line by\n"
+    "line and writes one output line per input line. TABLE must be a compiled\n"
+    "table (.obk): rule sources cannot be compiled on the fly yet.\n"
+    "\n"
+    "Options:\n"
+    "  -t, --table TABLE  the compiled rule table\n"
+    "  --exceptions LIST  a compiled exception list loaded on top of the table\n"
+    "  --options SPEC     parameters and options word, as in a rule file\n"
+    "                     specification: @1=\"value\" $0000000F\n"
+    "  --format FORMAT    unicode: Unicode braille, a blank cell as a space\n"
+    "                     (the default); cells: at-coded cells (0x40 + cell);\n"
+    "                     text: the braille text the rules write\n";
+
+struct HandleCloser {
+  void operator()(TranslationHandle* h) const {
+    if (State().last_handle == h) State().last_handle = nullptr;
+    CloseHandle(h);
+  }
+};
+
+int RunTranslate(std::span<const std::string> args, Streams& io) {
+  const Arguments a(args, {"-t", "--table", "--exceptions", "--options", "--format"});
+  if (!a.error().empty()) return UsageError(kTranslateCommand, a.error(), io);
+  const std::optional<std::string> table = a.Value({"-t", "--table"});
+  if (!table) return UsageError(kTranslateCommand, "expected -t TABLE", io);
+  const std::string format_name = a.Value({"--format"}).value_or("unicode");
+  CellFormat format;
+  bool want_cells = true;
+  if (format_name == "unicode") {
+    format.kind = CellFormat::Kind::kUnicodeBraille;
+  } else if (format_name == "cells") {
+    format.kind = CellFormat::Kind::kAtCoded;
+  } else if (format_name == "text") {
+    want_cells = false;
+  } else {
+    return UsageError(kTranslateCommand, "unknown format " + format_name, io);
+  }
+  const std::optional<std::string> options = a.Value({"--options"});
+  std::unique_ptr<TranslationHandle, HandleCloser> handle(
+      LoadTable(nullptr, table->c_str(), options ? options->c_str() : nullptr, kLoadRuleFile));
+  if (handle == nullptr) {
+    io.err << "obc translate: " << *table << ": not a rule table that can be loaded\n";
+    return kExitFailure;
+  }
+  if (const std::optional<std::string> list = a.Value({"--exceptions"})) {
+    if (LoadTable(handle.get(), list->c_str(), nullptr, kLoadExceptionList) == nullptr) {
+      io.err << "obc translate: " << *list << ": not an exception list that can be loaded\n";
+      return kExitFailure;
+    }
+  }
+  LineOutputs out;
+  auto translate = [&](const std::string& line) {
+    ConvertLineUtf8(handle.get(), line, !want_cells, want_cells, format, false, true, &out);
+    io.out << (want_cells ? out.cells : out.text) << "\n";
+  };
+  if (!a.positionals().empty()) {
+    for (const std::string& text : a.positionals()) translate(text);
+  } else {
+    for (std::string line; std::getline(io.in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      translate(line);
+    }
+  }
+  return io.out.good() ? kExitSuccess : kExitFailure;
+}
+
+}  // namespace
+
+const Command kTranslateCommand = {"translate", "translate text into braille with a rule table",
+                                   kUsage, RunTranslate};
+
+}  // namespace obc::cli

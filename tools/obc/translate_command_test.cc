@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "engine/testing/table_builder.h"
+
+namespace obc::cli {
+namespace {
+
+struct ToolRun {
+  int code;
+  std::string out, err;
+};
+
+ToolRun RunTool(const std::vector<std::string>& args, const std::string& input = "") {
+  std::istringstream in(input);
+  std::ostringstream out, err;
+  Streams io{in, out, err};
+  const int code = RunObc(args, io);
+  return {code, out.str(), err.str()};
+}
+
+class TranslateCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::TableBuilder b;
+    b.table().flags |= format::kCodeTableNorthAmerican | (27u << 16);
+    b.Match("the").Text("!").Cells("\x2e");
+    table_ = b.WriteTo(folder_, "t.obk");
+    testing::TableBuilder e;
+    e.table().flags |= format::kCodeTableNorthAmerican;
+    e.Match("the").Text("the").Cells("\x1e\x13\x11");
+    list_ = e.WriteTo(folder_, "e.obk");
+  }
+  std::string folder_ = testing::NewTestFolder();
+  std::string table_, list_;
+};
+
+TEST_F(TranslateCommandTest, FormatsAndExceptionLists) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string input, out;
+  };
+  const Case cases[] = {
+      {{"translate", "-t", table_, "the cat"},
+       "",
+       "\xE2\xA0\xAE \xE2\xA0\x89\xE2\xA0\x81\xE2\xA0\x9E\n"},
+      {{"translate", "-t", table_, "--format", "cells", "the a", "b"}, "", "n@A\nC\n"},
+      {{"translate", "-t", table_, "--format", "text"}, "the\r\nab\n", "!\nab\n"},
+      {{"translate", "-t", table_, "--exceptions", list_, "--format", "text", "the"}, "", "the\n"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun r = RunTool(c.args, c.input);
+    EXPECT_EQ(r.code, kExitSuccess) << r.err;
+    EXPECT_EQ(r.out, c.out);
+  }
+}
+
+TEST_F(TranslateCommandTest, Errors) {
+  EXPECT_EQ(RunTool({"translate", "the"}).code, kExitUsage);
+  EXPECT_EQ(RunTool({"translate", "-t", table_, "--format", "x", "a"}).code, kExitUsage);
+  const ToolRun missing = RunTool({"translate", "-t", folder_ + "/none.obk", "a"});
+  EXPECT_EQ(missing.code, kExitFailure);
+  EXPECT_NE(missing.err.find("obc translate: "), std::string::npos);
+  EXPECT_EQ(RunTool({"back", "-t", folder_ + "/none.obk", "a"}).code, kExitFailure);
+}
+
+TEST_F(TranslateCommandTest, BackTurnsCellsIntoCharacters) {
+  const ToolRun r = RunTool({"back", "-t", table_, "\xE2\xA0\x89\xE2\xA0\x81 AC", "!\xE2\xA3\xBF"});
+  EXPECT_EQ(r.code, kExitSuccess) << r.err;
+  EXPECT_EQ(r.out, "ca ab\n\n");
+}
+
+}  // namespace
+}  // namespace obc::cli

@@ -1,0 +1,277 @@
+#include "engine/line_conversion.h"
+
+#include <algorithm>
+
+#include "base/utf8.h"
+#include "codesets/code_page_numbers.h"
+#include "engine/best_fit_1252.h"
+#include "engine/form_feed_merge.h"
+#include "engine/line_chunks.h"
+#include "engine/translation_engine.h"
+#include "math/math_rewrite.h"
+#include "platform/codepage_converter.h"
+
+namespace obc {
+
+namespace {
+
+constexpr std::size_t kAliasRoom = 1024;
+constexpr char kEscapeByte = 27;
+
+// Code page 1252's characters in 0x80-0x9F, by byte.
+constexpr char16_t k1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+void AppendUtf8(uint32_t cp, std::string* out) {
+  if (cp < 0x80) {
+    out->push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out->push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out->push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out->push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out->push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+// The characters of the text at the same place as each cell pass through
+// when they are control characters: cells are formatted in runs between them.
+void FormatWithControls(const LoadedTable& t, std::string_view cells, std::string_view text,
+                        const CellFormat& format, std::string* out) {
+  const bool utf8_text = t.view.extended_word(format::kOffExtCodePage) == 65001;
+  std::size_t run = 0, tp = 0;
+  bool after_escape = false;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    char c = 0;
+    bool have = tp < text.size();
+    if (have) {
+      c = text[tp];
+      tp += utf8_text ? std::max<std::size_t>(1, utf8::SequenceLength(static_cast<uint8_t>(c))) : 1;
+    }
+    if (have && !after_escape && static_cast<uint8_t>(c) < 32 && c != kEscapeByte) {
+      FormatCells(cells.substr(run, i - run), format, out);
+      out->push_back(c);
+      run = i + 1;
+    }
+    after_escape = have && c == kEscapeByte && !after_escape;
+  }
+  FormatCells(cells.substr(std::min(run, cells.size())), format, out);
+}
+
+}  // namespace
+
+void ConvertLine(TranslationHandle* handle, std::string_view input, bool want_text, bool want_cells,
+                 const CellFormat& format, bool form_feeds, bool line_flag, LineOutputs* out) {
+  out->text.clear();
+  out->cells.clear();
+  if (handle == nullptr || handle->tables.empty()) return;
+  handle->current = handle->first();
+  LoadedTable& t = *handle->current;
+  const std::size_t capacity = LineCapacity(input.size());
+
+  std::string work;
+  work.reserve(capacity + kAliasRoom);
+  if (form_feeds) {
+    MergeFormFeeds(input, &t.last_significant, &work);
+  } else {
+    work.assign(input);
+  }
+
+  const uint32_t flags = t.flags;
+  if ((flags & format::kFlagTranslationOff) == 0) {
+    if (!t.aliases.empty()) ReplaceAliases(t.aliases, capacity + kAliasRoom, &work);
+    if (math::MathRewriteApplies(t.view.version(), t.extended_flags)) RewriteMath(work, t.math);
+    const bool controls_pass = t.view.version() >= format::kVersionRecursion &&
+                               (t.extended_flags & format::kExtFlagRecursionLists) != 0;
+    const bool need_text = want_text || (want_cells && controls_pass);
+    std::string cells;
+    TranslateLine({handle, work, need_text ? &out->text : nullptr, need_text ? capacity : 0,
+                   want_cells ? &cells : nullptr, want_cells ? capacity : 0, line_flag});
+    if (want_cells) {
+      if (controls_pass) {
+        FormatWithControls(t, cells, out->text, format, &out->cells);
+      } else {
+        FormatCells(cells, format, &out->cells);
+      }
+    }
+    if (!want_text) out->text.clear();
+    return;
+  }
+  if ((flags & format::kFlagSourceIsBraille) == 0) {
+    // Translation off: the print text, and each character's cell at-coded.
+    if (want_text) out->text = work;
+    if (want_cells) {
+      for (const char c : work) {
+        const auto b = static_cast<uint8_t>(c);
+        if (b < 32) {
+          out->cells.push_back(c);
+        } else if (t.braille.cell_of[b].present) {
+          out->cells.push_back(static_cast<char>(0x40 + t.braille.cell_of[b].cell));
+        } else {
+          out->cells.push_back('@');
+        }
+      }
+    }
+    return;
+  }
+  // Braille source: the input is at-coded cells.
+  for (const char c : work) {
+    const auto b = static_cast<uint8_t>(c);
+    if (want_text) {
+      if (b < 32 || c == ' ') {
+        out->text.push_back(c);
+      } else {
+        out->text.append(CellToCharacter(t.cells, static_cast<uint8_t>(b - 0x40), 0));
+      }
+    }
+    if (want_cells) out->cells.push_back(b >= 32 && c == ' ' ? '@' : c);
+  }
+}
+
+std::u16string Preconvert(const TranslationHandle& handle, const char16_t* input,
+                          int64_t max_units) {
+  std::u16string out;
+  const LoadedTable* table = handle.current;
+  if (table == nullptr) {
+    for (const auto& t : handle.tables) {
+      if ((t->load_flags & kLoadRuleFile) == kLoadRuleFile) {
+        table = t.get();
+        break;
+      }
+    }
+  }
+  for (int64_t i = 0; (max_units < 0 || i < max_units) && input[i] != 0; ++i) {
+    const char16_t unit = input[i];
+    const format::Preconversion* entry = nullptr;
+    if (table != nullptr) {
+      for (const format::Preconversion& p : table->preconversions) {
+        if (p.unit == unit && p.length < format::kPreconversionIgnoredLength) {
+          entry = &p;
+          break;
+        }
+      }
+    }
+    if (entry == nullptr) {
+      out.push_back(unit);
+      continue;
+    }
+    for (const uint16_t r : entry->replacement) {
+      if (r == 0) break;
+      out.push_back(static_cast<char16_t>(r));
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> Utf16ToTableCodePage(std::u16string_view text, int32_t code_page) {
+  if (code_page == 1252) return Utf16ToBestFit1252(text);
+  return platform::Utf16ToCodePage(static_cast<uint32_t>(code_page), text);
+}
+
+std::string Utf8ToTableBytes(const TranslationHandle& handle, std::string_view utf8) {
+  if (handle.charset == format::kUtf8Charset) return std::string(utf8);
+  std::string out;
+  out.reserve(utf8.size());
+  bool after_escape = false;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const utf8::Decoded d = utf8::DecodeOne(utf8.substr(i));
+    uint32_t cp = '?';
+    std::size_t length = 1;
+    if (d.length != 0 && d.length < 4) {
+      cp = d.code_point;
+      length = d.length;
+    } else if (d.length == 4) {
+      length = 4;
+    }
+    uint8_t byte = '?';
+    if (d.length != 0 && d.length < 4) {
+      if (handle.charset != 0 && handle.has_character_maps) {
+        byte = handle.utf16_to_byte[cp];
+        if (byte == '?' && after_escape && cp < 0x100) byte = static_cast<uint8_t>(cp);
+      } else if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+        byte = static_cast<uint8_t>(cp);
+      } else {
+        for (uint8_t k = 0; k < 32; ++k) {
+          if (k1252High[k] == cp && cp >= 0x100) byte = static_cast<uint8_t>(0x80 + k);
+        }
+        if (byte == '?' && after_escape && cp < 0x100) byte = static_cast<uint8_t>(cp);
+      }
+    }
+    out.push_back(static_cast<char>(byte));
+    after_escape = byte == kEscapeByte && !after_escape;
+    i += length;
+  }
+  return out;
+}
+
+std::string TableBytesToUtf8(const TranslationHandle& handle, std::string_view bytes) {
+  if (handle.charset == format::kUtf8Charset) return std::string(bytes);
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  bool after_escape = false;
+  for (const char c : bytes) {
+    const auto b = static_cast<uint8_t>(c);
+    uint32_t cp = b;
+    if (handle.charset != 0 && handle.has_character_maps) {
+      cp = handle.byte_to_utf16[b];
+      if (cp == '?' && after_escape) cp = b;
+    } else if (b >= 0x80 && b < 0xA0) {
+      cp = k1252High[b - 0x80];
+    }
+    AppendUtf8(cp, &out);
+    after_escape = b == kEscapeByte && !after_escape;
+  }
+  return out;
+}
+
+bool ConvertLineUtf8(TranslationHandle* handle, std::string_view utf8, bool want_text,
+                     bool want_cells, const CellFormat& format, bool form_feeds, bool line_flag,
+                     LineOutputs* out) {
+  out->text.clear();
+  out->cells.clear();
+  if (handle == nullptr) return false;
+  std::string bytes;
+  if (handle->charset == format::kUtf8Charset || handle->tables.empty()) {
+    bytes = Utf8ToTableBytes(*handle, utf8);
+  } else {
+    const std::optional<std::u16string> units =
+        platform::CodePageToUtf16(platform::kCodePageUtf8, utf8);
+    if (units) {
+      const std::u16string pre = Preconvert(*handle, units->c_str(), -1);
+      const int32_t code_page = codesets::CharsetToCodePage(static_cast<int32_t>(handle->charset));
+      bytes = Utf16ToTableCodePage(pre, code_page).value_or(std::string());
+    }
+  }
+  const bool utf8_text = handle->charset == format::kUtf8Charset;
+  std::string_view rest = bytes;
+  LineOutputs chunk;
+  if (rest.empty()) {
+    // An empty line still counts for the line state.
+    ConvertLine(handle, rest, want_text, want_cells, format, form_feeds, line_flag, &chunk);
+    out->text = chunk.text;
+    out->cells = chunk.cells;
+  }
+  while (!rest.empty()) {
+    const std::size_t n = std::min(rest.size(), NextChunkLength(rest, utf8_text));
+    const std::size_t length = n == 0 ? rest.size() : n;
+    // A zero byte ends the line, as it ends the C string of the byte form.
+    std::string_view piece = rest.substr(0, length);
+    piece = piece.substr(0, piece.find('\0'));
+    ConvertLine(handle, piece, want_text, want_cells, format, form_feeds, line_flag, &chunk);
+    out->text += chunk.text;
+    out->cells += chunk.cells;
+    rest.remove_prefix(length);
+  }
+  if (want_text) out->text = TableBytesToUtf8(*handle, out->text);
+  return true;
+}
+
+}  // namespace obc

@@ -1,0 +1,273 @@
+#include "engine/line_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/best_fit_1252.h"
+#include "engine/testing/table_builder.h"
+#include "obc64/obc64.h"
+
+namespace obc {
+namespace {
+
+using testing::NewTestFolder;
+using testing::TableBuilder;
+
+const void* const kUnicodeCells = reinterpret_cast<const void*>(~uintptr_t{0});
+
+class LineConversionTest : public ::testing::Test {
+ protected:
+  void SetUp() override { State().options_word = 0; }
+  void TearDown() override {
+    for (void* h : handles_) CloseHandle(static_cast<TranslationHandle*>(h));
+    State().last_handle = nullptr;
+  }
+
+  static TableBuilder Builder(uint32_t charset = 0) {
+    TableBuilder b(charset);
+    b.table().flags |= format::kCodeTableNorthAmerican | (27u << 16);
+    return b;
+  }
+  void* Load(TableBuilder& b, const char* options = nullptr) {
+    const std::string path = b.WriteTo(folder_, "t" + std::to_string(count_++) + ".obk");
+    void* h = ObcLoad(nullptr, path.c_str(), options, kLoadRuleFile);
+    if (h != nullptr) handles_.push_back(h);
+    return h;
+  }
+  struct Out {
+    std::string text, cells;
+  };
+  static Out Convert(void* h, const std::string& line, const void* cell_table = nullptr,
+                     bool form_feeds = false) {
+    const std::size_t capacity = LineCapacity(line.size());
+    std::vector<char> text(capacity), cells(3 * capacity + 1);
+    ObcConvertLineEx(h, line.c_str(), text.data(), cells.data(), cell_table, form_feeds ? 1 : 0, 1);
+    return {text.data(), cells.data()};
+  }
+  static Out ConvertUtf8(void* h, const std::string& line, const void* cell_table = nullptr) {
+    char* text = nullptr;
+    char* cells = nullptr;
+    ObcConvertLineUtf8Ex(h, line.c_str(), &text, &cells, cell_table, 0, 1);
+    Out out;
+    if (text != nullptr) out.text = text;
+    if (cells != nullptr) out.cells = cells;
+    ObcFreeUtf8String(text);
+    ObcFreeUtf8String(cells);
+    return out;
+  }
+
+  std::string folder_ = NewTestFolder();
+  int count_ = 0;
+  std::vector<void*> handles_;  // closed after each test
+};
+
+TEST_F(LineConversionTest, CellFormats) {
+  TableBuilder b = Builder();
+  b.Match("a").Text("a").Cells("\x01");
+  b.Match("n").Text("\n").Cells("\x40\x41");
+  b.Match("e").Text("e").Cells("\x05\xC5\x05");
+  b.Match("s").Text("s").Cells("\x40\x40");
+  void* h = Load(b);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(Convert(h, "a a").cells, "A@A");
+  EXPECT_EQ(Convert(h, "e").cells,
+            "E2\xC5"
+            "1E");
+  EXPECT_EQ(Convert(h, "ana").cells, "A\nA");
+  EXPECT_EQ(Convert(h, "ana", kUnicodeCells).cells, "\xE2\xA0\x81\n\xE2\xA0\x81");
+  EXPECT_EQ(Convert(h, "a a", kUnicodeCells).cells, "\xE2\xA0\x81 \xE2\xA0\x81");
+  EXPECT_EQ(Convert(h, "s", kUnicodeCells).cells, "\xE2\xA1\x80");
+  uint8_t table[256] = {};
+  table[1] = '1';
+  EXPECT_EQ(Convert(h, "a a", table).cells, "1@1");
+  EXPECT_EQ(Convert(h, "a a").text, "a a");
+}
+
+TEST_F(LineConversionTest, FormFeedsMergeWithinAndAcrossCalls) {
+  TableBuilder b = Builder();
+  void* h = Load(b);
+  EXPECT_EQ(Convert(h, "\f  \n\fx", nullptr, true).text, "\fx");
+  void* h2 = Load(b);
+  EXPECT_EQ(Convert(h2, "\f", nullptr, true).text, "\f");
+  EXPECT_EQ(Convert(h2, "  \n", nullptr, true).text, "  \n");
+  EXPECT_EQ(Convert(h2, "\f", nullptr, true).text, "");
+  EXPECT_EQ(Convert(h2, "\f", nullptr, false).text, "\f");
+}
+
+TEST_F(LineConversionTest, AliasesNeedBothListIds) {
+  for (const bool with_zero_list : {false, true}) {
+    TableBuilder b = Builder();
+    b.table().AddList({});  // list id 0 stands for no list
+    const uint32_t search = b.table().AddString("ab");
+    const uint32_t replace = b.table().AddString("x");
+    b.table().extended.alias_count = 1;
+    b.table().extended.alias_search_list = with_zero_list ? 0 : b.table().AddList({search});
+    b.table().extended.alias_replace_list = b.table().AddList({replace});
+    void* h = Load(b);
+    EXPECT_EQ(Convert(h, "cabd").text, with_zero_list ? "cabd" : "cxd");
+  }
+}
+
+TEST_F(LineConversionTest, PassThroughModes) {
+  TableBuilder b = Builder();
+  b.Match("a").Text("X").Cells("\x3f");
+  // Options bit 24: translation off.
+  void* off = Load(b, "x.obk $01000000");
+  Out out = Convert(off, "ab\tA");
+  EXPECT_EQ(out.text, "ab\tA");
+  EXPECT_EQ(out.cells, "AC\t@");
+  // Bits 24 and 25: the source is braille, at-coded.
+  void* braille = Load(b, "x.obk $03000000");
+  out = Convert(braille, "AC \n");
+  EXPECT_EQ(out.text, "ab \n");
+  EXPECT_EQ(out.cells, "AC@\n");
+}
+
+TEST_F(LineConversionTest, Utf8LinesAreTranslatedInChunks) {
+  TableBuilder b = Builder();
+  b.Match("aaa").Text("X").Cells("\x2d");
+  void* h = Load(b);
+  // 300 letters without a blank: 256 and 44 bytes, each matched on its own.
+  const Out out = ConvertUtf8(h, std::string(300, 'a'));
+  EXPECT_EQ(out.text, std::string(85, 'X') + "a" + std::string(14, 'X') + "aa");
+  // With a blank the first chunk ends before it.
+  const Out spaced = ConvertUtf8(h, std::string(255, 'a') + " aaa");
+  EXPECT_EQ(spaced.text, std::string(85, 'X') + " X");
+}
+
+TEST_F(LineConversionTest, Utf8ConversionThroughTheCharacterMaps) {
+  TableBuilder b = Builder();
+  b.table().charset = 238;                     // code page 1250
+  b.Match("\x8a").Text("\x8a").Cells("\x2e");  // S with caron
+  void* h = Load(b);
+  const Out out = ConvertUtf8(h,
+                              "\xC5\xA0"
+                              "a\xE4\xB8\x80");
+  EXPECT_EQ(out.text,
+            "\xC5\xA0"
+            "a?");
+  EXPECT_EQ(out.cells, "nAy");  // "?" itself has a cell
+  // Code page 1252 uses the best-fit table: A with macron becomes A.
+  TableBuilder latin = Builder();
+  void* l = Load(latin);
+  EXPECT_EQ(ConvertUtf8(l, "\xC4\x80\xE2\x82\xAC").text, "A\xE2\x82\xAC");
+}
+
+TEST_F(LineConversionTest, Utf8TableTranslatesUtf8) {
+  TableBuilder b = Builder(65001);
+  b.Match("\xC3\xA9").Text("\xC3\xA9").Cells("\x3f");
+  void* h = Load(b);
+  const Out out = ConvertUtf8(h,
+                              "\xC3\xA9"
+                              "a",
+                              kUnicodeCells);
+  EXPECT_EQ(out.text,
+            "\xC3\xA9"
+            "a");
+  EXPECT_EQ(out.cells, "\xE2\xA0\xBF\xE2\xA0\x81");
+}
+
+TEST_F(LineConversionTest, NoTableNoResults) {
+  char* text = reinterpret_cast<char*>(1);
+  char* cells = reinterpret_cast<char*>(1);
+  ObcConvertLineUtf8Ex(nullptr, "abc", &text, &cells, nullptr, 0, 1);
+  EXPECT_EQ(text, nullptr);
+  EXPECT_EQ(cells, nullptr);
+  char out[8] = "x";
+  char cell_out[8] = "x";
+  ObcConvertLineEx(nullptr, "abc", out, cell_out, nullptr, 0, 1);
+  EXPECT_STREQ(out, "");
+  EXPECT_STREQ(cell_out, "");
+}
+
+TEST_F(LineConversionTest, Preconversion) {
+  TableBuilder b = Builder();
+  format::Preconversion quote;
+  quote.unit = 0x201C;
+  quote.length = 1;
+  quote.replacement = {'"', 0, 0, 0};
+  format::Preconversion dash;
+  dash.unit = 0x2014;
+  dash.length = 2;
+  dash.replacement = {'-', '-', 0, 0};
+  format::Preconversion ignored;
+  ignored.unit = 'z';
+  ignored.length = 4;
+  ignored.replacement = {'Z', 0, 0, 0};
+  const uint32_t source_text = b.table().AddString("x");
+  for (format::Preconversion* p : {&quote, &dash, &ignored}) p->string_index = source_text;
+  b.table().trailer.preconversions = {quote, dash, ignored};
+  void* h = Load(b);
+  ASSERT_NE(h, nullptr);
+  const std::u16string input = u"\u201Cz\u2014";
+  EXPECT_EQ(ObcPreconvertLineEx(h, input.c_str(), 10, nullptr, 0), 10);
+  char16_t out[8] = {};
+  EXPECT_EQ(ObcPreconvertLineEx(h, input.c_str(), 10, out, 9), 4);
+  EXPECT_EQ(std::u16string(out), u"\"z--");
+  EXPECT_EQ(ObcPreconvertLineEx(h, input.c_str(), 10, out, 5), 2);
+  EXPECT_EQ(std::u16string(out), u"\"z");
+  EXPECT_EQ(ObcPreconvertLineEx(h, input.c_str(), 10, out, 1), 0);
+  EXPECT_EQ(ObcPreconvertLineEx(h, u"", 10, nullptr, 0), 2);
+  EXPECT_EQ(ObcPreconvertLine(input.c_str(), 1, nullptr, 0), 4);
+}
+
+TEST_F(LineConversionTest, UnicodeLines) {
+  TableBuilder b = Builder();
+  b.Match("a").Text("\xc4").Cells("\x01");  // A with diaeresis in 1252
+  void* h = Load(b);
+  char16_t text[256];
+  char cells[64];
+  ObcConvertLineUnicodeEx(h, u"a\u0100b", text, cells, nullptr, 0, 1);
+  EXPECT_EQ(std::u16string(text), u"\u00C4Ab");
+  EXPECT_STREQ(cells, "A@C");  // upper case has no cell
+  // A long result is cut to 255 units.
+  const std::u16string long_line(300, u'b');
+  ObcConvertLineUnicode(long_line.c_str(), text, nullptr, nullptr, 0, 1);
+  EXPECT_EQ(std::u16string(text), std::u16string(255, u'b'));
+}
+
+TEST_F(LineConversionTest, CellExports) {
+  TableBuilder b = Builder();
+  void* h = Load(b);
+  char cell = 0;
+  EXPECT_EQ(ObcBT2Br(&cell, 'a'), '1');
+  EXPECT_EQ(cell, 'A');
+  EXPECT_EQ(ObcBT2BrEx(h, &cell, 'A'), 0);
+  EXPECT_EQ(ObcBT2BrEx(nullptr, &cell, 'a'), 0);
+  char text[8] = {};
+  EXPECT_EQ(ObcBr2BT(text, 0x41, 0), 1);
+  EXPECT_EQ(text[0], 'a');
+  EXPECT_EQ(ObcBr2BT(text, 0x41, '2'), 0);
+  EXPECT_EQ(ObcBr2BTEx(nullptr, text, 1, 0), 0);
+  char16_t out[16];
+  EXPECT_EQ(ObcBT2BrW(h, out, 16, u"ab\tc", -1, 0), 4);
+  EXPECT_EQ(std::u16string(out), u"\u2801\u2803\t\u2809");
+  EXPECT_EQ(ObcBT2BrW(h, out, 16, u"a bA", 3, 0), 3);
+  EXPECT_EQ(std::u16string(out), u"\u2801\u2800\u2803");
+  EXPECT_EQ(ObcBT2BrW(h, out, 16, u"a b", -1, 1), 3);
+  EXPECT_EQ(std::u16string(out), u"\u2801 \u2803");
+  EXPECT_EQ(ObcBT2BrW(h, out, 3, u"abc", -1, 0), 2);
+  EXPECT_EQ(Obc8dotKB2Br(0, 63), '1');
+  EXPECT_EQ(Obc8dotKB2Br(0, 64), '2');
+}
+
+TEST_F(LineConversionTest, EuropeanTableChosenByOptions) {
+  TableBuilder b = Builder();
+  void* h = Load(b, "x.obk $10000000");
+  char cell = 0;
+  EXPECT_EQ(ObcBT2BrEx(h, &cell, ','), '1');
+  EXPECT_EQ(cell, 0x40 + 2);
+}
+
+TEST(BestFit1252, MapsCodePageCharactersAndBestFitLetters) {
+  EXPECT_EQ(BestFit1252(u'a'), 'a');
+  EXPECT_EQ(BestFit1252(u'\u20AC'), 0x80);
+  EXPECT_EQ(BestFit1252(u'\u0100'), 'A');
+  EXPECT_EQ(BestFit1252(u'\u4E00'), '?');
+}
+
+}  // namespace
+}  // namespace obc

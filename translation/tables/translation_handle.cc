@@ -1,0 +1,380 @@
+#include "tables/translation_handle.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <new>
+
+#include "base/little_endian.h"
+#include "codesets/charset_pairs.h"
+#include "frame/user_messages.h"
+#include "math/math_rewrite.h"
+#include "tables/file_bytes.h"
+#include "tables/option_string.h"
+
+namespace obc {
+
+namespace {
+
+using format::RuleTableView;
+
+constexpr uint32_t kCodeSetKindSingleByte = 1;
+constexpr uint32_t kCodeSetKindSingleByteToo = 8;
+
+void WarnNotRuleFile(std::string_view path) {
+  std::string text = "The specified file, ";
+  text += path;
+  text += ", is not a valid binary rule file.";
+  ShowWarning(text);
+}
+
+TranslationHandle* NewHandle() {
+  auto* handle = new TranslationHandle();
+  const HandleTemplate& t = State().handle_template;
+  handle->record_size = t.record_size;
+  handle->record_version = t.record_version;
+  handle->options_sink = t.options_sink != nullptr ? t.options_sink : &State().options_word;
+  for (std::size_t k = 0; k < kSlotCount; ++k) {
+    handle->slots[k].reserve(kSlotSize);
+    handle->saved[k].reserve(kSlotSize);
+  }
+  return handle;
+}
+
+void ApplyOptionString(TranslationHandle* handle, const char* options, uint32_t* options_word) {
+  if (options == nullptr || *options == '\0') {
+    State().options_word = 0;
+    *options_word = 0;
+    return;
+  }
+  const OptionString parsed = ParseOptionString(options);
+  *options_word = parsed.options_word.value_or(0);
+  const uint32_t process_part = *options_word & kProcessOptionsMask;
+  *handle->options_sink = process_part;
+  State().options_word = process_part;
+  for (std::size_t n = 1; n <= 9; ++n) {
+    if (!parsed.parameters[n]) continue;
+    std::string value = *parsed.parameters[n];
+    if (value.size() >= kSlotSize) value.resize(kSlotSize - 1);
+    handle->slots[n - 1] = value;
+    handle->saved[n - 1] = value;
+  }
+}
+
+// The text of a literal column: its strings one after another.
+std::string LiteralText(const RuleTableView& view, format::ColumnRef column) {
+  std::string text;
+  if (view.column_kind(column) != format::ColumnKind::kLiteral) return text;
+  const uint32_t n = RuleTableView::column_length(column);
+  for (uint32_t i = 0; i < n; ++i) text += view.string(column.start + i);
+  return text;
+}
+
+void DeriveMapsFromRules(LoadedTable* table) {
+  const RuleTableView& view = table->view;
+  const bool utf8_texts =
+      view.version() >= format::kVersionExtendedHeader && view.charset() == format::kUtf8Charset;
+  auto derive = [&](const format::Rule& rule) {
+    std::string text;
+    if (rule.action < 0) {
+      text = LiteralText(view, {rule.action, rule.start});
+    } else if (rule.action == format::kActionTranslateString) {
+      text = view.string(rule.start);
+    } else if (rule.action == 0 || rule.action > format::kActionTranslateString) {
+      text = LiteralText(view, rule.match);
+    }
+    DeriveFromRule(text, view.cells(rule), utf8_texts, &table->braille);
+  };
+  for (uint32_t i = 0; i < view.match_rule_count(); ++i) derive(view.match_rule(i));
+  for (uint32_t i = 0; i < view.context_rule_count(); ++i) derive(view.context_rule(i));
+}
+
+void BuildCharacterMaps(TranslationHandle* handle) {
+  handle->has_character_maps = true;
+  handle->byte_to_utf16.fill(u'?');
+  handle->utf16_to_byte.assign(0x10000, '?');
+  for (const codesets::CharsetPair& pair :
+       codesets::SelectCharsetPairs(static_cast<int32_t>(handle->charset))) {
+    if (pair.code == 0 && pair.unicode == 0) break;
+    if (pair.code > 0xFF || pair.unicode > 0xFFFF) continue;
+    handle->byte_to_utf16[pair.code] = static_cast<char16_t>(pair.unicode);
+    handle->utf16_to_byte[pair.unicode] = static_cast<uint8_t>(pair.code);
+  }
+}
+
+std::vector<std::string_view> ListStrings(const RuleTableView& view, uint32_t list,
+                                          uint32_t count) {
+  std::vector<std::string_view> strings;
+  if (list >= view.list_count()) return strings;
+  for (uint32_t j = 0; j < count; ++j) strings.push_back(view.string(view.list_member(list, j)));
+  return strings;
+}
+
+void BindFunctionLibrary(TranslationHandle* handle, LoadedTable* table) {
+  const RuleTableView& view = table->view;
+  const std::optional<format::FunctionLibraryView> record = view.function_library();
+  if (!record) return;
+  const std::vector<format::InterfaceEntryView> settings = view.interface_entries();
+  for (uint32_t i = 0; i < record->setting_id_count; ++i) {
+    const uint32_t id = record->setting_ids[i];
+    const bool known = std::any_of(settings.begin(), settings.end(), [id](const auto& entry) {
+      return entry.number >= 1 && static_cast<uint32_t>(entry.number) == id;
+    });
+    table->library_ids.push_back(id);
+    table->library_id_known.push_back(known);
+  }
+  const std::string entry(record->entry_point);
+  table->library = LoadedFunctionLibrary::Load(FunctionLibraryPath(record->file_name, table->path),
+                                               entry.c_str());
+  if (!table->library.bound()) {
+    const std::string extracted = ExtractEmbeddedLibrary(*table, record->file_name);
+    if (!extracted.empty()) table->library = LoadedFunctionLibrary::Load(extracted, entry.c_str());
+  }
+  if (view.has_parameters()) {
+    handle->parameter_mask = view.parameter_mask();
+    handle->parameter_count = view.parameter_value_count();
+    handle->parameter_values.clear();
+    for (uint32_t k = 0; k < handle->parameter_count; ++k) {
+      handle->parameter_values.push_back(view.parameter_value(k));
+    }
+    handle->parameter_defaults.fill(handle->parameter_count > 0 ? view.parameter_value(0) : 0);
+    for (uint32_t k = 0; k < view.parameter_default_count() && k < 8; ++k) {
+      handle->parameter_defaults[k] = view.parameter_default(k);
+    }
+  }
+}
+
+// Steps after the file is read and validated.
+void PrepareTable(TranslationHandle* handle, LoadedTable* table, uint32_t options_word) {
+  const RuleTableView& view = table->view;
+  table->flags = view.flags();
+  table->extended_flags = view.extended_flags();
+  table->utf8_rules = view.rule_code_page() == format::kUtf8Charset;
+
+  // The table's own code table, remembered for when no built-in one is chosen.
+  bool code_table_applied = false;
+  if (view.has_code_table()) {
+    le::ByteView cell_texts;
+    if (view.has_cell_texts()) {
+      cell_texts = view.file().Sub(view.code_table_offset() + format::kCodeTableSize,
+                                   format::kCellTextBlockSize);
+    }
+    code_table_applied = ApplyCodeTable(view.code_table(), cell_texts, &table->braille);
+  }
+
+  if ((table->load_flags & kLoadRuleFile) == kLoadRuleFile) handle->parameter_count = 0;
+  if ((table->flags & format::kFlagFunctionLibrary) != 0) BindFunctionLibrary(handle, table);
+
+  // Fold maps.
+  const bool multi_byte =
+      view.version() >= format::kVersionExtendedHeader &&
+      view.extended_word(format::kOffExtCodeSetKind) != kCodeSetKindSingleByte &&
+      view.extended_word(format::kOffExtCodeSetKind) != kCodeSetKindSingleByteToo;
+  std::vector<EquivalentTexts> pairs;
+  for (uint32_t e = 0; e < view.equivalence_count(); ++e) {
+    const format::Equivalence eq = view.equivalence(e);
+    const uint32_t n = std::min(eq.count_a, eq.count_b);
+    for (uint32_t k = 0; k < n; ++k) {
+      pairs.push_back({view.string(view.list_member(eq.list_a, k)),
+                       view.string(view.list_member(eq.list_b, k))});
+    }
+  }
+  table->fold = BuildFoldMaps(pairs, multi_byte);
+
+  // Options bits 27-28 choose the code table, bits 24-26 become flags 11-13.
+  const uint32_t code_choice = (options_word >> 27) & 3;
+  if (code_choice != 0) {
+    table->flags = (table->flags & ~format::kFlagCodeTableMask) | (code_choice << 1);
+  }
+  table->flags = (table->flags & ~0x3800u) | (((options_word >> 24) & 7) << 11);
+
+  // Braille maps.
+  const uint32_t choice = table->flags & format::kFlagCodeTableMask;
+  if (choice == format::kCodeTableNorthAmerican) {
+    LoadBuiltInCodeTable(BuiltInCodeTable::kNorthAmerican, &table->braille);
+  } else if (choice == format::kCodeTableEuropean) {
+    LoadBuiltInCodeTable(BuiltInCodeTable::kEuropean, &table->braille);
+  } else if (!code_table_applied) {
+    table->braille.Clear();
+    DeriveMapsFromRules(table);
+  }
+  table->cells.maps = &table->braille;
+  table->cells.utf8_texts =
+      view.version() >= format::kVersionExtendedHeader && view.charset() == format::kUtf8Charset;
+
+  // Character maps of the handle.
+  handle->charset = view.charset();
+  if (handle->charset != format::kUtf8Charset) BuildCharacterMaps(handle);
+
+  for (uint32_t i = 0; i < view.preconversion_count(); ++i) {
+    table->preconversions.push_back(view.preconversion(i));
+  }
+  if (view.has_recursion_lists()) {
+    const uint32_t count = view.recursion_count();
+    table->recursion_open =
+        ListStrings(view, view.extended_word(format::kOffExtRecursionOpenList), count);
+    table->recursion_close =
+        ListStrings(view, view.extended_word(format::kOffExtRecursionCloseList), count);
+    table->recursion_placeholder =
+        ListStrings(view, view.extended_word(format::kOffExtRecursionPlaceholderList), count);
+  }
+  const uint32_t search_list = view.extended_word(format::kOffExtAliasSearchList);
+  const uint32_t replace_list = view.extended_word(format::kOffExtAliasReplaceList);
+  if (view.alias_count() != 0 && search_list != 0 && replace_list != 0) {
+    const auto search = ListStrings(view, search_list, view.alias_count());
+    const auto replace = ListStrings(view, replace_list, view.alias_count());
+    for (std::size_t i = 0; i < search.size() && i < replace.size(); ++i) {
+      table->aliases.push_back({std::string(search[i]), std::string(replace[i])});
+    }
+  }
+
+  // The math flag and lists.
+  if (const auto notation = view.FindReference(format::kReferenceMathNotation)) {
+    if (math::NotationTurnsMathOn(view.string(*notation))) {
+      table->extended_flags |= format::kExtFlagMathNotation;
+    }
+  }
+  const math::StringAt string_at = [&view](uint32_t index) -> std::optional<std::string_view> {
+    if (index >= view.string_count()) return std::nullopt;
+    return view.string(index);
+  };
+  if (const auto entry = view.FindReference(format::kReferenceMathPunctuation)) {
+    table->math.punctuation = math::ReadReferenceList(*entry, string_at);
+  }
+  if (const auto entry = view.FindReference(format::kReferenceMathComparison)) {
+    table->math.comparison = math::ReadReferenceList(*entry, string_at);
+  }
+
+  table->match_prefix.assign(view.match_rule_count(), 0);
+  table->match_prefix_length.assign(view.match_rule_count(), 0);
+  const bool folds = (table->load_flags & kLoadFold) != 0;
+  if (!folds || !table->fold.multi_byte) {
+    for (uint32_t i = 0; i < view.match_rule_count(); ++i) {
+      const format::ColumnRef match = view.match_rule(i).match;
+      if (view.column_kind(match) != format::ColumnKind::kLiteral) continue;
+      const uint32_t n = RuleTableView::column_length(match);
+      for (uint32_t k = 0; k < n; ++k) {
+        const std::string_view s = view.string(match.start + k);
+        if (s.empty()) continue;
+        // Anchors read no text; a string past the concatenation limit is cut.
+        const bool anchor = s.size() >= 2 && static_cast<uint8_t>(s[0]) == format::kEscape &&
+                            static_cast<uint8_t>(s[1]) < format::kAnchorLimit;
+        if (!anchor && s.size() <= 1024) {
+          const std::size_t length = std::min<std::size_t>(s.size(), 4);
+          uint32_t prefix = 0;
+          for (std::size_t j = 0; j < length; ++j) {
+            const auto c = static_cast<uint8_t>(s[j]);
+            prefix |= uint32_t{folds ? table->fold.fold[c] : c} << (8 * j);
+          }
+          table->match_prefix[i] = prefix;
+          table->match_prefix_length[i] = static_cast<uint8_t>(length);
+        }
+        break;
+      }
+    }
+  }
+  table->guards.assign(std::size_t{view.context_rule_count()} + view.match_rule_count(), 0);
+}
+
+// Reads and checks the file; false (with the message shown where one is due)
+// when the load must fail.
+bool CheckTableFile(LoadedTable* table) {
+  const le::ByteView file(table->file);
+  if (file.size() < 8 || le::Get32(file.data()) != format::kMagic) {
+    WarnNotRuleFile(table->path);
+    return false;
+  }
+  const uint32_t version = le::Get32(file.data() + 4);
+  if (version >= format::kVersionCodeTable) {
+    const uint32_t binary_size = le::Get32(file.data() + file.size() - 4);
+    if (file.size() < 12 || binary_size > file.size() - 8) {
+      ShowWarning("Can not determine size of binary part of rule file");
+      return false;
+    }
+  }
+  // Damage anywhere else fails the load silently, like a short read.
+  Result<RuleTableView> view = format::ReadRuleTable(file);
+  if (!view.ok()) return false;
+  table->view = view.value();
+  return true;
+}
+
+}  // namespace
+
+std::string ExtractEmbeddedLibrary(const LoadedTable& /*table*/,
+                                   std::string_view /*recorded_name*/) {
+  return {};
+}
+
+namespace {
+
+// The load after the file has been read; `bytes` is null when it could not be.
+TranslationHandle* Load(TranslationHandle* handle, const char* path, std::string* bytes,
+                        const char* options, uint32_t load_flags) {
+  if (path == nullptr || *path == '\0') return nullptr;
+  State().close_handle = [](TranslationHandle* h) { CloseHandle(h); };
+  const bool created = handle == nullptr;
+  if (!created && handle->tables.size() >= kMaxTables) return nullptr;
+  const std::size_t tables_before = created ? 0 : handle->tables.size();
+  try {
+    if (created) handle = NewHandle();
+    auto table = std::make_unique<LoadedTable>();
+    table->path = path;
+    table->load_flags = load_flags;
+    LoadedTable* raw = table.get();
+    handle->tables.push_back(std::move(table));
+    auto fail = [&]() -> TranslationHandle* {
+      handle->tables.pop_back();
+      if (created) CloseHandle(handle);
+      return nullptr;
+    };
+    if (bytes == nullptr) return fail();  // a missing file fails without a message
+    raw->file = std::move(*bytes);
+    uint32_t options_word = 0;
+    ApplyOptionString(handle, options, &options_word);
+    if (options == nullptr && created) {
+      for (std::size_t k = 0; k < kSlotCount; ++k) {
+        handle->slots[k].clear();
+        handle->saved[k].clear();
+      }
+    }
+    raw->empty_lines = 0;
+    raw->option_bits = options_word & kTableOptionsMask;
+    if (!CheckTableFile(raw)) return fail();
+    PrepareTable(handle, raw, options_word);
+    handle->loaded_table_count = static_cast<uint32_t>(handle->tables.size());
+    return handle;
+  } catch (const std::exception& e) {
+    if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr) {
+      ShowWarning("Not enough memory to store the OBK rules.");
+    }
+    // The table that was being loaded is taken off again.
+    if (handle != nullptr) {
+      while (handle->tables.size() > tables_before) handle->tables.pop_back();
+      if (created) CloseHandle(handle);
+    }
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+TranslationHandle* LoadTable(TranslationHandle* handle, const char* path, const char* options,
+                             uint32_t load_flags) {
+  if (path == nullptr || *path == '\0') return nullptr;
+  Result<std::string> bytes = format::ReadFileBytes(path);
+  return Load(handle, path, bytes.ok() ? &bytes.value() : nullptr, options, load_flags);
+}
+
+TranslationHandle* LoadTableBytes(TranslationHandle* handle, const char* path, std::string bytes,
+                                  const char* options, uint32_t load_flags) {
+  return Load(handle, path, &bytes, options, load_flags);
+}
+
+void CloseHandle(TranslationHandle* handle) {
+  if (handle == nullptr) return;
+  while (!handle->tables.empty()) handle->tables.pop_back();  // last table first
+  delete handle;
+}
+
+}  // namespace obc
