@@ -1,4 +1,4 @@
-// obc translate: translates text into braille with a compiled rule table.
+// obc translate: translates text into braille with a rule table.
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -7,6 +7,7 @@
 #include "engine/cell_output_format.h"
 #include "engine/line_conversion.h"
 #include "frame/library_state.h"
+#include "rule_source_compile.h"
 #include "tables/translation_handle.h"
 
 namespace obc::cli {
@@ -17,13 +18,14 @@ constexpr std::string_view kUsage =
     "usage: obc translate -t TABLE [--exceptions LIST] [--options SPEC]\n"
     "                     [--format unicode|cells|text] [TEXT ...]\n"
     "\n"
-    "Translates each TEXT (UTF-8) into braille with the compiled rule table\n"
-    "TABLE, one output line per TEXT; without TEXT, reads standard input line by\n"
-    "line and writes one output line per input line. TABLE must be a compiled\n"
-    "table (.obk): rule sources cannot be compiled on the fly yet.\n"
+    "Translates each TEXT (UTF-8) into braille with the rule table TABLE, one\n"
+    "output line per TEXT; without TEXT, reads standard input line by line and\n"
+    "writes one output line per input line. TABLE is a compiled table (.obk) or\n"
+    "a rule source, which is then compiled first (its compile log goes to\n"
+    "standard error).\n"
     "\n"
     "Options:\n"
-    "  -t, --table TABLE  the compiled rule table\n"
+    "  -t, --table TABLE  the rule table or its source\n"
     "  --exceptions LIST  a compiled exception list loaded on top of the table\n"
     "  --options SPEC     parameters and options word, as in a rule file\n"
     "                     specification: @1=\"value\" $0000000F\n"
@@ -56,8 +58,13 @@ int RunTranslate(std::span<const std::string> args, Streams& io) {
     return UsageError(kTranslateCommand, "unknown format " + format_name, io);
   }
   const std::optional<std::string> options = a.Value({"--options"});
-  std::unique_ptr<TranslationHandle, HandleCloser> handle(
-      LoadTable(nullptr, table->c_str(), options ? options->c_str() : nullptr, kLoadRuleFile));
+  const TableFromPath compiled(*table, io);
+  if (!compiled.table()) {
+    io.err << "obc translate: " << *table << ": the rule source did not compile\n";
+    return kExitFailure;
+  }
+  std::unique_ptr<TranslationHandle, HandleCloser> handle(LoadTable(
+      nullptr, compiled.table()->c_str(), options ? options->c_str() : nullptr, kLoadRuleFile));
   if (handle == nullptr) {
     io.err << "obc translate: " << *table << ": not a rule table that can be loaded\n";
     return kExitFailure;

@@ -7,6 +7,7 @@
 
 #include "base/little_endian.h"
 #include "codesets/charset_pairs.h"
+#include "embedded/function_library_retry.h"
 #include "frame/user_messages.h"
 #include "math/math_rewrite.h"
 #include "tables/file_bytes.h"
@@ -124,12 +125,9 @@ void BindFunctionLibrary(TranslationHandle* handle, LoadedTable* table) {
     table->library_id_known.push_back(known);
   }
   const std::string entry(record->entry_point);
-  table->library = LoadedFunctionLibrary::Load(FunctionLibraryPath(record->file_name, table->path),
-                                               entry.c_str());
-  if (!table->library.bound()) {
-    const std::string extracted = ExtractEmbeddedLibrary(*table, record->file_name);
-    if (!extracted.empty()) table->library = LoadedFunctionLibrary::Load(extracted, entry.c_str());
-  }
+  // The library beside the table, or else the table's own embedded copy.
+  table->library =
+      embedded::LoadFunctionLibraryOrExtract(table->path, record->file_name, entry.c_str());
   if (view.has_parameters()) {
     handle->parameter_mask = view.parameter_mask();
     handle->parameter_count = view.parameter_value_count();
@@ -300,11 +298,6 @@ bool CheckTableFile(LoadedTable* table) {
 }
 
 }  // namespace
-
-std::string ExtractEmbeddedLibrary(const LoadedTable& /*table*/,
-                                   std::string_view /*recorded_name*/) {
-  return {};
-}
 
 namespace {
 

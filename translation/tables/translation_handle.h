@@ -133,11 +133,4 @@ TranslationHandle* LoadTableBytes(TranslationHandle* handle, const char* path, s
 // Releases the handle and everything it holds. Null is allowed.
 void CloseHandle(TranslationHandle* handle);
 
-// Where the retry of a function library load comes from when the system
-// loader cannot load it from its folder: the library extracted from the
-// table's embedded dependent files. Returns the path of the extracted file,
-// or an empty string when the table embeds no such library. Until embedded
-// files can be read this returns an empty string.
-std::string ExtractEmbeddedLibrary(const LoadedTable& table, std::string_view recorded_name);
-
 }  // namespace obc
