@@ -9,10 +9,10 @@
 namespace obc::cli {
 namespace {
 
-using compiler::testing::TestFolder;
 using embedded::testing::MakeTable;
 using embedded::testing::ReadText;
 using embedded::testing::TableSpec;
+using obc::testing::TestFolder;
 
 struct ToolRun {
   int code;

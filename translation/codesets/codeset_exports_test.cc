@@ -5,11 +5,15 @@
 #include <filesystem>
 
 #include "base/little_endian.h"
-#include "codesets/test_folder.h"
 #include "obc64/obc64.h"
+#include "testing/test_folder.h"
 
 namespace obc::codesets {
 namespace {
+
+using obc::testing::ReadWholeFile;
+using obc::testing::TestFolder;
+using obc::testing::WriteWholeFile;
 
 class CodeSetExports : public ::testing::Test {
  protected:
@@ -24,14 +28,14 @@ class CodeSetExports : public ::testing::Test {
   }
 
   TestFolder folder_;
-  std::string dat_ = folder_.File("codeset.dat");
+  std::string dat_ = folder_.Path("codeset.dat");
 };
 
 TEST_F(CodeSetExports, CharsetAndCodepageReadTheRuleFileHeader) {
-  const std::string russian = folder_.File("ru.obk");
-  const std::string ansi = folder_.File("en.obk");
-  const std::string bad = folder_.File("bad.obk");
-  const std::string short_file = folder_.File("short.obk");
+  const std::string russian = folder_.Path("ru.obk");
+  const std::string ansi = folder_.Path("en.obk");
+  const std::string bad = folder_.Path("bad.obk");
+  const std::string short_file = folder_.Path("short.obk");
   WriteWholeFile(russian, RuleFile(0x0155AAFF, 204));
   WriteWholeFile(ansi, RuleFile(0x0155AAFF, 0));
   WriteWholeFile(bad, RuleFile(0x12345678, 204));
@@ -46,7 +50,7 @@ TEST_F(CodeSetExports, CharsetAndCodepageReadTheRuleFileHeader) {
   EXPECT_EQ(ObcCharset(bad.c_str()), 0);
   EXPECT_EQ(ObcCodepage(bad.c_str()), 1252);
   EXPECT_EQ(ObcCharset(short_file.c_str()), 0);
-  EXPECT_EQ(ObcCharset(folder_.File("missing.obk").c_str()), 0);
+  EXPECT_EQ(ObcCharset(folder_.Path("missing.obk").c_str()), 0);
   EXPECT_EQ(ObcCharset(nullptr), 0);
   EXPECT_EQ(ObcCodepageEx(nullptr), 0);
 }

@@ -10,12 +10,16 @@
 #include "codesets/codeset_file_reader.h"
 #include "codesets/codeset_file_writer.h"
 #include "codesets/codeset_tables.h"
-#include "codesets/test_folder.h"
 #include "platform/modules.h"
 #include "platform/paths.h"
+#include "testing/test_folder.h"
 
 namespace obc::codesets {
 namespace {
+
+using obc::testing::ReadWholeFile;
+using obc::testing::TestFolder;
+using obc::testing::WriteWholeFile;
 
 std::size_t TablesSize(CodeSetKind kind) {
   return ToUnicodeEntries(kind) * 2 + FromUnicodeEntrySize(kind) * kFromUnicodeEntries;
@@ -124,7 +128,7 @@ TEST(CodeSetFile, TableContentsFollowThePairs) {
 class CodeSetFileOnDisk : public ::testing::Test {
  protected:
   TestFolder folder_;
-  std::string path_ = folder_.File("codeset.dat");
+  std::string path_ = folder_.Path("codeset.dat");
 };
 
 TEST_F(CodeSetFileOnDisk, CheckWritesAMissingOrHeaderlessFile) {
@@ -136,7 +140,7 @@ TEST_F(CodeSetFileOnDisk, CheckWritesAMissingOrHeaderlessFile) {
   EXPECT_EQ(std::filesystem::file_size(path_), BuildCodeSetFileImage().size());
 
   EXPECT_FALSE(CheckCodeSetFile(path_, 42)) << "not in the index";
-  EXPECT_FALSE(CheckCodeSetFile(folder_.File("no/such/folder/codeset.dat"), 1252));
+  EXPECT_FALSE(CheckCodeSetFile(folder_.Path("no/such/folder/codeset.dat"), 1252));
 }
 
 TEST_F(CodeSetFileOnDisk, CheckLeavesAFileWithAReadableHeaderAlone) {
@@ -162,8 +166,8 @@ TEST_F(CodeSetFileOnDisk, LoadFollowsAnAliasOnce) {
   EXPECT_EQ(bmp->to_unicode, nullptr);
 
   EXPECT_EQ(LoadCodeSet(path_, 42), nullptr);
-  EXPECT_EQ(LoadCodeSet(folder_.File("missing.dat"), 1252), nullptr);
-  EXPECT_FALSE(std::filesystem::exists(folder_.File("missing.dat"))) << "loading never writes";
+  EXPECT_EQ(LoadCodeSet(folder_.Path("missing.dat"), 1252), nullptr);
+  EXPECT_FALSE(std::filesystem::exists(folder_.Path("missing.dat"))) << "loading never writes";
 }
 
 // Damaged images: each gives nothing for the code set, never a crash.

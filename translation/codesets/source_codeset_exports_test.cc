@@ -4,20 +4,24 @@
 #include <string>
 
 #include "codesets/codeset_file_writer.h"
-#include "codesets/test_folder.h"
 #include "obc64/obc64.h"
+#include "testing/test_folder.h"
 
 namespace obc::codesets {
 namespace {
 
+using obc::testing::ReadWholeFile;
+using obc::testing::TestFolder;
+using obc::testing::WriteWholeFile;
+
 class SourceCodesetExports : public ::testing::Test {
  protected:
   int32_t Declared(std::string_view source) {
-    WriteWholeFile(folder_.File("src.txt"), source);
-    return ObcSourceCodeset(library_.c_str(), folder_.File("src.txt").c_str());
+    WriteWholeFile(folder_.Path("src.txt"), source);
+    return ObcSourceCodeset(library_.c_str(), folder_.Path("src.txt").c_str());
   }
   TestFolder folder_;
-  std::string library_ = folder_.File("lib/");
+  std::string library_ = folder_.Path("lib/");
 };
 
 TEST_F(SourceCodesetExports, FindsTheDeclarationThroughDefinesAndInclusions) {
@@ -33,22 +37,22 @@ TEST_F(SourceCodesetExports, FindsTheDeclarationThroughDefinesAndInclusions) {
       {"include \"decl.txt\"\n", 1253},  // the declaration in an included file
       {"library \"shared.txt\"\n", 204},
   };
-  WriteWholeFile(folder_.File("decl.txt"), "define GREEK = 1253\ncharset = GREEK\n");
+  WriteWholeFile(folder_.Path("decl.txt"), "define GREEK = 1253\ncharset = GREEK\n");
   std::filesystem::create_directories(library_);
   WriteWholeFile(library_ + "shared.txt", "charset = 204\n");
   for (const auto& c : cases) EXPECT_EQ(Declared(c.source), c.code_set) << c.source;
 }
 
 TEST_F(SourceCodesetExports, UnreadableSourceGivesMinusTwo) {
-  EXPECT_EQ(ObcSourceCodeset("", folder_.File("missing.txt").c_str()), -2);
+  EXPECT_EQ(ObcSourceCodeset("", folder_.Path("missing.txt").c_str()), -2);
   EXPECT_EQ(ObcSourceCodeset("", nullptr), -2);
 }
 
 TEST_F(SourceCodesetExports, SourceFileToUtf8RewritesTheDeclaration) {
-  const std::string codesets = folder_.File("codeset.dat");
+  const std::string codesets = folder_.Path("codeset.dat");
   ASSERT_TRUE(WriteCodeSetFile(codesets));
-  const std::string source = folder_.File("src.txt");
-  const std::string output = folder_.File("out.txt");
+  const std::string source = folder_.Path("src.txt");
+  const std::string output = folder_.Path("out.txt");
   WriteWholeFile(source,
                  "define ANSI_CHARSET        = 0\ncharset = ANSI_CHARSET\n<;\"\xE9\";;p1;\"a\">\n");
   EXPECT_EQ(ObcSourceFileToUtf8(codesets.c_str(), "", source.c_str(), output.c_str(), nullptr), 1);
@@ -57,7 +61,7 @@ TEST_F(SourceCodesetExports, SourceFileToUtf8RewritesTheDeclaration) {
             "charset = UTF_8_CHARSET\n<;\"\xC3\xA9\";;p1;\"a\">\n");
   EXPECT_EQ(ObcSourceCodeset("", output.c_str()), 65001);
 
-  EXPECT_EQ(ObcSourceFileToUtf8(codesets.c_str(), "", folder_.File("none.txt").c_str(),
+  EXPECT_EQ(ObcSourceFileToUtf8(codesets.c_str(), "", folder_.Path("none.txt").c_str(),
                                 output.c_str(), nullptr),
             0);
   EXPECT_EQ(ObcSourceFileToUtf8(nullptr, "", source.c_str(), output.c_str(), nullptr), 0);

@@ -4,10 +4,14 @@
 
 #include <filesystem>
 
-#include "codesets/test_folder.h"
+#include "testing/test_folder.h"
 
 namespace obc::codesets {
 namespace {
+
+using obc::testing::ReadWholeFile;
+using obc::testing::TestFolder;
+using obc::testing::WriteWholeFile;
 
 class SourceFileToUtf8 : public ::testing::Test {
  protected:
@@ -23,10 +27,10 @@ class SourceFileToUtf8 : public ::testing::Test {
   }
 
   TestFolder folder_;
-  std::string dat_ = folder_.File("codeset.dat");
-  std::string source_path_ = folder_.File("in.txt");
-  std::string output_path_ = folder_.File("out.txt");
-  std::string log_path_ = folder_.File("log.txt");
+  std::string dat_ = folder_.Path("codeset.dat");
+  std::string source_path_ = folder_.Path("in.txt");
+  std::string output_path_ = folder_.Path("out.txt");
+  std::string log_path_ = folder_.Path("log.txt");
   std::string output_;
   std::string log_;
 };
@@ -101,7 +105,7 @@ TEST_F(SourceFileToUtf8, FailsWithoutUsableArguments) {
   EXPECT_FALSE(ConvertSourceFileToUtf8("", source_path_, output_path_, nullptr, 1252));
   EXPECT_FALSE(ConvertSourceFileToUtf8(dat_, "", output_path_, nullptr, 1252));
   EXPECT_FALSE(ConvertSourceFileToUtf8(dat_, source_path_, "", nullptr, 1252));
-  EXPECT_FALSE(ConvertSourceFileToUtf8(dat_, folder_.File("missing"), output_path_, nullptr, 1252));
+  EXPECT_FALSE(ConvertSourceFileToUtf8(dat_, folder_.Path("missing"), output_path_, nullptr, 1252));
   EXPECT_FALSE(ConvertSourceFileToUtf8(dat_, source_path_, output_path_, nullptr, -1));
   EXPECT_FALSE(ConvertSourceFileToUtf8(dat_, source_path_, output_path_, nullptr, 42));
   EXPECT_FALSE(std::filesystem::exists(output_path_));

@@ -18,10 +18,10 @@
 
 #include "codesets/codeset_file_writer.h"
 #include "compiler/compile_error_log.h"
-#include "compiler/test_folder.h"
 #include "obc64/obc64.h"
 #include "tables/rule_table_dump.h"
 #include "tables/rule_table_reader.h"
+#include "testing/test_folder.h"
 
 namespace obc::compiler {
 namespace {
@@ -79,7 +79,7 @@ class CompileGolden : public ::testing::TestWithParam<std::string> {};
 TEST_P(CompileGolden, MatchesTheExpectedDumpAndLog) {
   const std::string name = GetParam();
   const fs::path golden = GoldenFolder();
-  testing::TestFolder folder;
+  obc::testing::TestFolder folder;
   ASSERT_FALSE(folder.path().empty());
   // The source and the files it includes or depends on, copied together.
   for (const auto& entry : fs::directory_iterator(golden)) {

@@ -12,10 +12,10 @@
 #include "base/little_endian.h"
 #include "codesets/codeset_file_writer.h"
 #include "compiler/compile_error_log.h"
-#include "compiler/test_folder.h"
 #include "obc64/obc64.h"
 #include "tables/file_bytes.h"
 #include "tables/rule_table_format.h"
+#include "testing/test_folder.h"
 
 namespace obc::compiler {
 namespace {
@@ -47,7 +47,7 @@ class CompilePipeline : public ::testing::Test {
     return le::Get32(reinterpret_cast<const unsigned char*>(bytes->data()) + format::kOffFlags);
   }
 
-  testing::TestFolder folder_;
+  obc::testing::TestFolder folder_;
   std::string codeset_;
   std::string library_;
 };

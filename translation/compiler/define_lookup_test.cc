@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "compiler/compile_error_log.h"
-#include "compiler/test_folder.h"
 #include "obc64/obc64.h"
+#include "testing/test_folder.h"
 
 namespace obc::compiler {
 namespace {
 
-using testing::TestFolder;
+using obc::testing::TestFolder;
 
 TEST(LookUpDefine, GivesTheNumberOfTheFirstMatchingDefine) {
   const std::string text =

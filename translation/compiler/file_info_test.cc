@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "compiler/test_folder.h"
+#include "testing/test_folder.h"
 
 namespace obc::compiler {
 namespace {
 
 TEST(FileInfo, FillsTheBlockFromTheFileStatus) {
-  testing::TestFolder folder;
+  obc::testing::TestFolder folder;
   const std::string path = folder.Write("a.txt", "12345");
   FileInformation info;
   ASSERT_EQ(FileInfo(path, &info), 0);

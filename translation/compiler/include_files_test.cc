@@ -5,12 +5,12 @@
 #include <string>
 
 #include "compiler/compile_error_log.h"
-#include "compiler/test_folder.h"
+#include "testing/test_folder.h"
 
 namespace obc::compiler {
 namespace {
 
-using testing::TestFolder;
+using obc::testing::TestFolder;
 
 class IncludeFilesTest : public ::testing::Test {
  protected:

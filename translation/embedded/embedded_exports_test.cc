@@ -14,7 +14,7 @@
 namespace obc::embedded {
 namespace {
 
-using compiler::testing::TestFolder;
+using obc::testing::TestFolder;
 using testing::FlagsOf;
 using testing::MakeTable;
 using testing::ReadText;

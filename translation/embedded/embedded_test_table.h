@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "compiler/file_info.h"
-#include "compiler/test_folder.h"
 #include "embedded/embedded_entries.h"
 #include "tables/file_bytes.h"
 #include "tables/rule_table_samples.h"
 #include "tables/rule_table_writer.h"
+#include "testing/test_folder.h"
 
 namespace obc::embedded::testing {
 
@@ -41,8 +41,8 @@ struct TableSpec {
 // Writes the files into `folder`, records their information as the compiler
 // does and writes the table `name` there (contents entries still empty).
 // Returns the table's path.
-inline std::string MakeTable(const compiler::testing::TestFolder& folder,
-                             const TableSpec& rule_spec, const std::string& name = "en.obk") {
+inline std::string MakeTable(const obc::testing::TestFolder& folder, const TableSpec& rule_spec,
+                             const std::string& name = "en.obk") {
   format::RuleTable table = format::samples::SmallTable();
   table.extended.rule_code_page = rule_spec.rule_code_page;
   EmbeddedLayout layout;

@@ -14,7 +14,7 @@
 namespace obc::embedded {
 namespace {
 
-using compiler::testing::TestFolder;
+using obc::testing::TestFolder;
 
 std::string SampleLibraryBytes() {
   return testing::ReadText(platform::JoinPath(platform::FolderPart(platform::HostExecutablePath()),
