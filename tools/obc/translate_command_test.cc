@@ -6,6 +6,7 @@
 
 #include "commands.h"
 #include "engine/testing/table_builder.h"
+#include "testing/test_folder.h"
 
 namespace obc::cli {
 namespace {
@@ -72,6 +73,29 @@ TEST_F(TranslateCommandTest, BackTurnsCellsIntoCharacters) {
   const ToolRun r = RunTool({"back", "-t", table_, "\xE2\xA0\x89\xE2\xA0\x81 AC", "!\xE2\xA3\xBF"});
   EXPECT_EQ(r.code, kExitSuccess) << r.err;
   EXPECT_EQ(r.out, "ca ab\n\n");
+}
+
+}  // namespace
+}  // namespace obc::cli
+
+namespace obc::cli {
+namespace {
+
+TEST(TranslateCommandSource, ARuleSourceIsCompiledFirst) {
+  obc::testing::TestFolder folder;
+  const std::string source = folder.Write("abc.txt",
+                                          "charset = 65001\n"
+                                          "braille p1 \"a\"\nbraille p12 \"b\"\n"
+                                          "<;\"ab\";;p6 p1 p12>\n<;\"a\";;p1>\n<;\"b\";;p12>\n");
+  const ToolRun ok = RunTool({"translate", "-t", source, "--format", "cells", "abba"});
+  EXPECT_EQ(ok.code, kExitSuccess) << ok.err;
+  EXPECT_EQ(ok.out, "`ACCA\n");
+
+  const std::string broken = folder.Write("broken.txt", "charset = 65001\n<;\"a\";p1>\n");
+  const ToolRun bad = RunTool({"translate", "-t", broken, "a"});
+  EXPECT_EQ(bad.code, kExitFailure);
+  EXPECT_NE(bad.err.find("Too few semicolons in rule tuple"), std::string::npos) << bad.err;
+  EXPECT_NE(bad.err.find("did not compile"), std::string::npos);
 }
 
 }  // namespace
