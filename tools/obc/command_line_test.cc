@@ -4,22 +4,10 @@
 
 #include <sstream>
 
+#include "tool_run.h"
+
 namespace obc::cli {
 namespace {
-
-struct ToolRun {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-ToolRun RunTool(std::vector<std::string> args) {
-  std::istringstream in;
-  std::ostringstream out, err;
-  Streams io{in, out, err};
-  const int code = RunObc(args, io);
-  return {code, out.str(), err.str()};
-}
 
 TEST(ObcTool, HelpListsEveryCommandAndSucceeds) {
   for (const char* help : {"--help", "-h", "help"}) {

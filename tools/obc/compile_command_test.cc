@@ -7,25 +7,12 @@
 
 #include "command_line.h"
 #include "obc64/obc64.h"
+#include "tool_run.h"
 
 namespace obc::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ToolRun {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-ToolRun RunTool(std::vector<std::string> args) {
-  std::istringstream in;
-  std::ostringstream out, err;
-  Streams io{in, out, err};
-  const int code = RunObc(args, io);
-  return {code, out.str(), err.str()};
-}
 
 class CompileCommand : public testing::Test {
  protected:

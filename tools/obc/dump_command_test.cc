@@ -9,23 +9,10 @@
 #include "tables/rule_table_dump.h"
 #include "tables/rule_table_samples.h"
 #include "tables/rule_table_writer.h"
+#include "tool_run.h"
 
 namespace obc::cli {
 namespace {
-
-struct ToolRun {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-ToolRun RunTool(std::vector<std::string> args) {
-  std::istringstream in;
-  std::ostringstream out, err;
-  Streams io{in, out, err};
-  const int code = RunObc(args, io);
-  return {code, out.str(), err.str()};
-}
 
 class DumpCommand : public testing::Test {
  protected:

@@ -5,6 +5,7 @@
 #include "command_line.h"
 #include "embedded/embedded_test_table.h"
 #include "platform/capturing_message_host.h"
+#include "tool_run.h"
 
 namespace obc::cli {
 namespace {
@@ -13,20 +14,6 @@ using embedded::testing::MakeTable;
 using embedded::testing::ReadText;
 using embedded::testing::TableSpec;
 using obc::testing::TestFolder;
-
-struct ToolRun {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-ToolRun RunTool(std::vector<std::string> args) {
-  std::istringstream in;
-  std::ostringstream out, err;
-  Streams io{in, out, err};
-  const int code = RunObc(args, io);
-  return {code, out.str(), err.str()};
-}
 
 class EmbeddedCommands : public ::testing::Test {
  protected:

@@ -5,23 +5,10 @@
 #include <vector>
 
 #include "command_line.h"
+#include "tool_run.h"
 
 namespace obc::cli {
 namespace {
-
-struct ToolRun {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-ToolRun RunTool(std::vector<std::string> args, const std::string& input = "") {
-  std::istringstream in(input);
-  std::ostringstream out, err;
-  Streams io{in, out, err};
-  const int code = RunObc(args, io);
-  return {code, out.str(), err.str()};
-}
 
 TEST(MathCommand, PrintsTheRewrittenExpression) {
   const ToolRun r = RunTool({"math", "a/b+x^{2}y"});

@@ -7,22 +7,10 @@
 #include "commands.h"
 #include "engine/testing/table_builder.h"
 #include "testing/test_folder.h"
+#include "tool_run.h"
 
 namespace obc::cli {
 namespace {
-
-struct ToolRun {
-  int code;
-  std::string out, err;
-};
-
-ToolRun RunTool(const std::vector<std::string>& args, const std::string& input = "") {
-  std::istringstream in(input);
-  std::ostringstream out, err;
-  Streams io{in, out, err};
-  const int code = RunObc(args, io);
-  return {code, out.str(), err.str()};
-}
 
 class TranslateCommandTest : public ::testing::Test {
  protected:
