@@ -78,8 +78,8 @@ OBC_EXPORT const char* ObcCompileNew(const char* source_path, const char* output
 OBC_EXPORT int32_t ObcValidateObk(const char* path) {
   try {
     if (path == nullptr || *path == '\0') return 0;
-    const obc::codesets::RuleFileSpecItem spec = obc::codesets::ParseRuleFileSpec(path, 0);
-    const std::string file = spec.text.empty() ? std::string(path) : spec.text;
+    const obc::codesets::RuleFileSpecItem rule_spec = obc::codesets::ParseRuleFileSpec(path, 0);
+    const std::string file = rule_spec.text.empty() ? std::string(path) : rule_spec.text;
     return obc::compiler::ValidateCompiledFile(platform::ToNativeSeparators(file));
   } catch (const std::exception&) {
     return 0;

@@ -191,8 +191,8 @@ TEST_F(CompilePipeline, ValidityTestReadsMagicAndFlags) {
   EXPECT_EQ(ObcValidateObk(with_flags(7).c_str()), 0);
   EXPECT_EQ(ObcValidateObk(with_flags(6).c_str()), 1);
   EXPECT_EQ(ObcValidateObk(with_flags(0xFFFF).c_str()), 0);
-  const std::string spec = "\"" + with_flags(1) + "\" 1=5 $0000000F";
-  EXPECT_EQ(ObcValidateObk(spec.c_str()), 1);
+  const std::string rule_spec = "\"" + with_flags(1) + "\" 1=5 $0000000F";
+  EXPECT_EQ(ObcValidateObk(rule_spec.c_str()), 1);
   EXPECT_EQ(ObcValidateObk(folder_.Write("short.obk", "\xFF\xAA\x55\x01").c_str()), 0);
   EXPECT_EQ(ObcValidateObk(source.c_str()), 0);
   EXPECT_EQ(ObcValidateObk(folder_.Path("missing.obk").c_str()), 0);

@@ -22,15 +22,15 @@ using obc::format::RuleTableView;
 
 TranslationHandle* AsHandle(void* handle) { return static_cast<TranslationHandle*>(handle); }
 
-std::string SpecPath(const char* spec) {
-  if (spec == nullptr) return {};
-  return obc::codesets::ParseRuleFileSpec(spec, 0).text;
+std::string SpecPath(const char* rule_spec) {
+  if (rule_spec == nullptr) return {};
+  return obc::codesets::ParseRuleFileSpec(rule_spec, 0).text;
 }
 
 // The specification after as many characters as its path has, leading blanks
 // skipped: the option string that the wrappers hand the loader.
-std::string SpecRemainder(const char* spec, const std::string& path) {
-  std::string_view rest(spec);
+std::string SpecRemainder(const char* rule_spec, const std::string& path) {
+  std::string_view rest(rule_spec);
   rest.remove_prefix(std::min(rest.size(), path.size()));
   while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
   return std::string(rest);
@@ -95,18 +95,18 @@ int32_t LookUpReference(void* handle_arg, const char* path_arg, int32_t id, char
   return *index != 0 ? 1 : 0;
 }
 
-int32_t InfoText(const char* spec, char* buffer, int32_t size, bool with_settings) {
+int32_t InfoText(const char* rule_spec, char* buffer, int32_t size, bool with_settings) {
   if (buffer == nullptr || size <= 0) return 0;
   buffer[0] = '\0';
   FileTable file;
-  if (!ReadFileTable(SpecPath(spec), &file)) return 0;
+  if (!ReadFileTable(SpecPath(rule_spec), &file)) return 0;
   const RuleTableView& view = file.view;
   if (view.version() < obc::format::kVersionInfoText) return 0;
   CopyCut(view.info_text(), buffer, size);
   std::size_t length = std::strlen(buffer);
   const auto result = static_cast<int32_t>(length + 1);
   if (!with_settings) return result;
-  const obc::OptionString options = obc::ParseOptionString(spec);
+  const obc::OptionString options = obc::ParseOptionString(rule_spec);
   const uint32_t word = options.options_word.value_or(0);
   for (const obc::format::InterfaceEntryView& entry : view.interface_entries()) {
     std::vector<std::string_view> parts;
@@ -158,11 +158,11 @@ OBC_EXPORT void* ObcLoad(void* handle, const char* path, const char* options, ui
   return result;
 }
 
-OBC_EXPORT int32_t ObcLoadBinaryFile(const char* spec) {
+OBC_EXPORT int32_t ObcLoadBinaryFile(const char* rule_spec) {
   try {
-    if (spec == nullptr) return 0;
-    const std::string path = SpecPath(spec);
-    const std::string options = SpecRemainder(spec, path);
+    if (rule_spec == nullptr) return 0;
+    const std::string path = SpecPath(rule_spec);
+    const std::string options = SpecRemainder(rule_spec, path);
     TranslationHandle* loaded =
         obc::LoadTable(nullptr, path.c_str(), options.c_str(), obc::kLoadRuleFile);
     obc::CloseHandle(State().last_handle);
@@ -173,11 +173,11 @@ OBC_EXPORT int32_t ObcLoadBinaryFile(const char* spec) {
   }
 }
 
-OBC_EXPORT int32_t ObcLoadExceptionFile(const char* spec) {
+OBC_EXPORT int32_t ObcLoadExceptionFile(const char* rule_spec) {
   try {
-    if (spec == nullptr) return 0;
-    const std::string path = SpecPath(spec);
-    const std::string options = SpecRemainder(spec, path);
+    if (rule_spec == nullptr) return 0;
+    const std::string path = SpecPath(rule_spec);
+    const std::string options = SpecRemainder(rule_spec, path);
     TranslationHandle* loaded =
         obc::LoadTable(State().last_handle, path.c_str(), options.c_str(), obc::kLoadExceptionList);
     State().last_handle = loaded;
@@ -187,8 +187,8 @@ OBC_EXPORT int32_t ObcLoadExceptionFile(const char* spec) {
   }
 }
 
-OBC_EXPORT int32_t ObcLoadBinaryFileEx(const char* spec, const char* exception_spec) {
-  if (ObcLoadBinaryFile(spec) == 0) return 0;
+OBC_EXPORT int32_t ObcLoadBinaryFileEx(const char* rule_spec, const char* exception_spec) {
+  if (ObcLoadBinaryFile(rule_spec) == 0) return 0;
   if (exception_spec == nullptr || *exception_spec == '\0') return 1;
   return ObcLoadExceptionFile(exception_spec);
 }
@@ -238,22 +238,23 @@ OBC_EXPORT int32_t ObcReferenceFile(const char* path, int32_t id, char* buffer, 
   return ObcReferenceFileEx(State().last_handle, path, id, buffer, size, source, folder);
 }
 
-OBC_EXPORT int32_t ObcInfoEx(const char* spec, char* buffer, int32_t size, int32_t with_settings) {
+OBC_EXPORT int32_t ObcInfoEx(const char* rule_spec, char* buffer, int32_t size,
+                             int32_t with_settings) {
   try {
-    return InfoText(spec, buffer, size, with_settings != 0);
+    return InfoText(rule_spec, buffer, size, with_settings != 0);
   } catch (const std::exception&) {
     return 0;
   }
 }
 
-OBC_EXPORT int32_t ObcInfo(const char* spec, char* buffer, int32_t size) {
-  return ObcInfoEx(spec, buffer, size, 1);
+OBC_EXPORT int32_t ObcInfo(const char* rule_spec, char* buffer, int32_t size) {
+  return ObcInfoEx(rule_spec, buffer, size, 1);
 }
 
-OBC_EXPORT int32_t ObcHeader(const char* spec, uint32_t* words, int32_t count) {
+OBC_EXPORT int32_t ObcHeader(const char* rule_spec, uint32_t* words, int32_t count) {
   try {
     if (words == nullptr || count <= 0) return 0;
-    obc::Result<std::string> bytes = obc::format::ReadFileBytes(SpecPath(spec));
+    obc::Result<std::string> bytes = obc::format::ReadFileBytes(SpecPath(rule_spec));
     if (!bytes.ok()) return 0;
     const std::string& file = bytes.value();
     const obc::le::ByteView view(file);

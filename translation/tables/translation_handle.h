@@ -8,7 +8,7 @@
 // what the loader changes (flags word bits, the math flag, the recursion
 // guards) lives beside the view, never in the file bytes.
 //
-//   TranslationHandle* h = LoadTable(nullptr, "en.obk", spec, kLoadRuleFile);
+//   TranslationHandle* h = LoadTable(nullptr, "en.obk", rule_spec, kLoadRuleFile);
 //   h = LoadTable(h, "mine.obk", nullptr, kLoadExceptionList);
 //   ... translate (engine/translation_engine.h) ...
 //   CloseHandle(h);

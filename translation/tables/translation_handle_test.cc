@@ -36,8 +36,8 @@ class LoaderTest : public ::testing::Test {
 TEST_F(LoaderTest, ExceptionListWithoutOptionsResetsProcessOptionsOnly) {
   TableBuilder main;
   const std::string path = Write(main);
-  const std::string spec = path + " @1=\"one\" $0003000F";
-  void* h = ObcLoad(nullptr, path.c_str(), spec.c_str(), kLoadRuleFile);
+  const std::string rule_spec = path + " @1=\"one\" $0003000F";
+  void* h = ObcLoad(nullptr, path.c_str(), rule_spec.c_str(), kLoadRuleFile);
   ASSERT_NE(h, nullptr);
   auto* handle = static_cast<TranslationHandle*>(h);
   EXPECT_EQ(State().options_word, 0xFu);
@@ -132,8 +132,8 @@ TEST_F(LoaderTest, References) {
   EXPECT_EQ(ObcReferenceEx(nullptr, path.c_str(), 11, buffer, sizeof buffer, 0), 0);
   EXPECT_STREQ(buffer, "");
   // A path cut at the blank after its period still finds the file.
-  const std::string spec = path + " $00000000";
-  EXPECT_EQ(ObcReferenceEx(nullptr, spec.c_str(), 9, buffer, sizeof buffer, 0), 1);
+  const std::string rule_spec = path + " $00000000";
+  EXPECT_EQ(ObcReferenceEx(nullptr, rule_spec.c_str(), 9, buffer, sizeof buffer, 0), 1);
   EXPECT_EQ(ObcReferenceFileEx(nullptr, path.c_str(), 9, buffer, sizeof buffer, 0, folder_.c_str()),
             1);
   EXPECT_EQ(ObcReferenceFileEx(nullptr, path.c_str(), 8, buffer, sizeof buffer, 0, folder_.c_str()),
@@ -157,13 +157,13 @@ TEST_F(LoaderTest, InfoTextWithSettings) {
   b.table().trailer.interface_entries = {
       {0x103, 4, "Grade|one|two|three"}, {-2, 1, "Name"}, {0x0, 2, "Empty|only"}};
   const std::string path = Write(b, "info.obk");
-  const std::string spec = path + " @2=\"Ann\" $00000200";
+  const std::string rule_spec = path + " @2=\"Ann\" $00000200";
   char buffer[256];
-  EXPECT_EQ(ObcInfoEx(spec.c_str(), buffer, sizeof buffer, 0), 6);
+  EXPECT_EQ(ObcInfoEx(rule_spec.c_str(), buffer, sizeof buffer, 0), 6);
   EXPECT_STREQ(buffer, "About");
-  EXPECT_EQ(ObcInfo(spec.c_str(), buffer, sizeof buffer), 6);
+  EXPECT_EQ(ObcInfo(rule_spec.c_str(), buffer, sizeof buffer), 6);
   EXPECT_STREQ(buffer, "AboutGrade three\nName Ann\nEmpty only\n");
-  EXPECT_EQ(ObcInfo(spec.c_str(), buffer, 4), 4);
+  EXPECT_EQ(ObcInfo(rule_spec.c_str(), buffer, 4), 4);
   EXPECT_STREQ(buffer, "Abo");
 }
 
@@ -171,14 +171,14 @@ TEST_F(LoaderTest, SpecificationsAndHeaders) {
   TableBuilder b;
   b.table().charset = 238;
   const std::string path = Write(b, "my table.obk");
-  for (const std::string& spec : {"\"" + path + "\"", "\"" + path + "\" $00000000"}) {
-    ASSERT_EQ(ObcLoadBinaryFile(spec.c_str()), 1) << spec;
+  for (const std::string& rule_spec : {"\"" + path + "\"", "\"" + path + "\" $00000000"}) {
+    ASSERT_EQ(ObcLoadBinaryFile(rule_spec.c_str()), 1) << rule_spec;
     uint32_t words[3] = {};
     EXPECT_EQ(ObcHeaderEx(State().last_handle, words, 3), 1);
     EXPECT_EQ(words[0], format::kMagic);
     EXPECT_EQ(ObcCodepageEx(State().last_handle), 238);
     uint32_t file_words[2] = {};
-    EXPECT_EQ(ObcHeader(spec.c_str(), file_words, 2), 1);
+    EXPECT_EQ(ObcHeader(rule_spec.c_str(), file_words, 2), 1);
     EXPECT_EQ(file_words[1], format::kCurrentVersion);
   }
   // The character maps follow the character set (238: code page 1250).
