@@ -15,7 +15,7 @@ namespace obc::cli {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: obc translate -t TABLE [--exceptions LIST] [--options TEXT]\n"
+    "usage: obc translate -t TABLE [--exceptions LIST] [--options OPTIONS]\n"
     "                     [--format unicode|cells|text] [TEXT ...]\n"
     "\n"
     "Translates each TEXT (UTF-8) into braille with the rule table TABLE, one\n"
@@ -27,7 +27,7 @@ constexpr std::string_view kUsage =
     "Options:\n"
     "  -t, --table TABLE  the rule table or its source\n"
     "  --exceptions LIST  a compiled exception list loaded on top of the table\n"
-    "  --options TEXT     parameters and options word, as in a rule file\n"
+    "  --options OPTIONS  parameters and options word, as in a rule file\n"
     "                     specification: @1=\"value\" $0000000F\n"
     "  --format FORMAT    unicode: Unicode braille, a blank cell as a space\n"
     "                     (the default); cells: at-coded cells (0x40 + cell);\n"
