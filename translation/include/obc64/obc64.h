@@ -225,6 +225,18 @@ OBC_EXPORT const char* ObcCompileNew(const char* source_path, const char* output
  * otherwise, also when it cannot be read. */
 OBC_EXPORT int32_t ObcValidateObk(const char* path);
 
+/* Exception lists. */
+
+/* 0 when the rule table of the rule file specification calls a function
+ * library for the text no rule matches (such a table cannot have an
+ * exception list); 1 otherwise, also when its header cannot be read. */
+OBC_EXPORT int32_t ObcCanRuleFileHaveExceptionList(const char* rule_spec);
+
+/* 1 when the rule table can have an exception list and `list_path`, cut
+ * after its first ".obk" (any letter case), names a file that opens for
+ * reading; 0 otherwise. */
+OBC_EXPORT int32_t ObcIsExceptionListValid(const char* list_path, const char* rule_spec);
+
 /* Compile error log and definitions. */
 
 /* The text of the compile error log of the last compile, one record a line
