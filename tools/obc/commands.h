@@ -11,6 +11,7 @@ extern const Command kCodesetCommand;
 extern const Command kCompileCommand;
 extern const Command kDumpCommand;
 extern const Command kEmbedCommand;
+extern const Command kExceptionsCommand;
 extern const Command kExtractCommand;
 extern const Command kMathCommand;
 extern const Command kTranslateCommand;

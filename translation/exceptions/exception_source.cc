@@ -366,6 +366,14 @@ HeaderFields ReadHeader(std::string_view source) {
   return header;
 }
 
+std::string CellsFromDots(std::string_view dots) { return ReadCells(dots); }
+
+std::string DotsFromCells(std::string_view cells) {
+  std::string dots;
+  AppendCells(&dots, cells);
+  return dots;
+}
+
 void AddOrReplaceEntry(Entry entry, EntryTable* table) {
   for (auto it = table->begin(); it != table->end(); ++it) {
     const int order = CompareCommon(it->match, entry.match);

@@ -81,6 +81,11 @@ std::string CopySource(std::string_view source, const HeaderFields& header);
 // The header fields of the leading comment lines of a source.
 HeaderFields ReadHeader(std::string_view source);
 
+// At-coded cells from their dot form ("p1 p12 p": each "p" and the dots 1-6
+// after it), and back.
+std::string CellsFromDots(std::string_view dots);
+std::string DotsFromCells(std::string_view cells);
+
 // Puts `entry` into the table: an entry with the same match text is
 // replaced; otherwise it goes before the first entry that is smaller over
 // their common length, or equal over it but shorter.

@@ -1,0 +1,153 @@
+// obc exceptions: exception lists from the command line, without dialogs.
+#include <ostream>
+#include <string>
+
+#include "commands.h"
+#include "exceptions/exception_list_files.h"
+#include "tables/braille_maps.h"
+
+namespace obc::cli {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: obc exceptions create FOLDER NAME [HEADER...] [--charset ID]\n"
+    "       obc exceptions list LIST\n"
+    "       obc exceptions add LIST --match TEXT --cells DOTS [--text TEXT] [--syllable]\n"
+    "       obc exceptions remove LIST --match TEXT\n"
+    "       obc exceptions clear LIST\n"
+    "       obc exceptions copy LIST FOLDER NAME [HEADER...]\n"
+    "\n"
+    "Manages exception lists: small rule tables loaded on top of a rule table,\n"
+    "whose entries win over the table's rules for the words and syllables they\n"
+    "name. LIST is a compiled list (NAME.obk); every change compiles it again,\n"
+    "and a change whose compile fails leaves the list as it was.\n"
+    "\n"
+    "  create   a new list FOLDER/NAME.obk without entries\n"
+    "  list     the list's header fields, then one entry a line:\n"
+    "           match, cells, braille text and word or syllable, tab-separated\n"
+    "  add      an entry (replacing the one with the same match text): a whole\n"
+    "           word, or with --syllable a text anywhere in a word. DOTS are the\n"
+    "           cells as \"p1 p12 p\" (a lone p is a blank cell); TEXT is the\n"
+    "           braille as characters, by default the North American braille\n"
+    "           ASCII of the cells\n"
+    "  remove   the entry whose match text is TEXT\n"
+    "  clear    every entry\n"
+    "  copy     a new list FOLDER/NAME.obk with the entries of LIST\n"
+    "\n"
+    "HEADER: --description TEXT --language TEXT --author TEXT --version TEXT\n"
+    "        --date TEXT\n"
+    "--charset ID: the list's character set id (default 0, the ANSI charset;\n"
+    "        65001 for UTF-8)\n";
+
+const std::vector<std::string_view> kValueOptions = {"--description", "--language", "--author",
+                                                     "--version",     "--date",     "--charset",
+                                                     "--match",       "--cells",    "--text"};
+
+exceptions::HeaderFields HeaderFrom(const Arguments& a) {
+  exceptions::HeaderFields header;
+  header.description = a.Value({"--description"}).value_or("");
+  header.language = a.Value({"--language"}).value_or("");
+  header.author = a.Value({"--author"}).value_or("");
+  header.version = a.Value({"--version"}).value_or("");
+  header.date = a.Value({"--date"}).value_or("");
+  return header;
+}
+
+// The North American braille ASCII of at-coded cells.
+std::string BrailleAscii(std::string_view cells) {
+  const auto& table = BuiltInCells(BuiltInCodeTable::kNorthAmerican);
+  std::string text;
+  for (char c : cells) text += table[static_cast<unsigned char>(c) & 0x3F];
+  return text;
+}
+
+int Fail(const Status& status, Streams& io) {
+  io.err << "obc exceptions: " << status.message() << "\n";
+  return kExitFailure;
+}
+
+int PrintList(const std::string& list, Streams& io) {
+  const Result<exceptions::HeaderFields> header = exceptions::ReadListHeader(list);
+  if (!header.ok()) return Fail(header.status(), io);
+  const Result<exceptions::EntryTable> entries = exceptions::ReadListEntries(list);
+  if (!entries.ok()) return Fail(entries.status(), io);
+  const std::pair<const char*, const std::string*> fields[] = {
+      {"Description", &header->description},
+      {"Language", &header->language},
+      {"Author", &header->author},
+      {"Version", &header->version},
+      {"Date", &header->date}};
+  for (const auto& [name, value] : fields) {
+    if (!value->empty()) io.out << name << ": " << *value << "\n";
+  }
+  for (const exceptions::Entry& e : *entries) {
+    io.out << e.match << "\t" << exceptions::DotsFromCells(e.cells) << "\t" << e.text << "\t"
+           << (e.left.empty() ? "syllable" : "word") << "\n";
+  }
+  return kExitSuccess;
+}
+
+int RunExceptions(std::span<const std::string> args, Streams& io) {
+  const Arguments a(args, kValueOptions, {"--syllable"});
+  if (!a.error().empty()) return UsageError(kExceptionsCommand, a.error(), io);
+  const std::vector<std::string>& p = a.positionals();
+  if (p.empty()) return UsageError(kExceptionsCommand, "expected an action", io);
+  const std::string& action = p[0];
+  auto expect = [&](std::size_t n) { return p.size() == n + 1; };
+
+  if (action == "create" && expect(2)) {
+    int32_t charset = 0;
+    if (const auto id = a.Value({"--charset"})) {
+      try {
+        charset = std::stoi(*id);
+      } catch (const std::exception&) {
+        return UsageError(kExceptionsCommand, "--charset needs a number", io);
+      }
+    }
+    const Status s = exceptions::CreateExceptionList(p[1], p[2], HeaderFrom(a), charset);
+    if (!s.ok()) return Fail(s, io);
+    io.out << exceptions::PathsOfList(p[1], p[2]).compiled << "\n";
+    return kExitSuccess;
+  }
+  if (action == "list" && expect(1)) return PrintList(p[1], io);
+  if (action == "add" && expect(1)) {
+    const auto match = a.Value({"--match"});
+    const auto dots = a.Value({"--cells"});
+    if (!match || match->empty() || !dots) {
+      return UsageError(kExceptionsCommand, "add needs --match TEXT and --cells DOTS", io);
+    }
+    exceptions::Entry entry;
+    const std::string context = a.Has("--syllable") ? "" : "pm";
+    entry.left = entry.right = context;
+    entry.match = *match;
+    entry.cells = exceptions::CellsFromDots(*dots);
+    entry.text = a.Value({"--text"}).value_or(BrailleAscii(entry.cells));
+    const Status s = exceptions::AddListEntry(p[1], std::move(entry));
+    return s.ok() ? kExitSuccess : Fail(s, io);
+  }
+  if (action == "remove" && expect(1)) {
+    const auto match = a.Value({"--match"});
+    if (!match) return UsageError(kExceptionsCommand, "remove needs --match TEXT", io);
+    const Status s = exceptions::RemoveListEntry(p[1], *match);
+    return s.ok() ? kExitSuccess : Fail(s, io);
+  }
+  if (action == "clear" && expect(1)) {
+    const Status s = exceptions::RewriteListEntries(p[1], {});
+    return s.ok() ? kExitSuccess : Fail(s, io);
+  }
+  if (action == "copy" && expect(3)) {
+    const Status s = exceptions::CopyExceptionList(p[1], p[2], p[3], HeaderFrom(a));
+    if (!s.ok()) return Fail(s, io);
+    io.out << exceptions::PathsOfList(p[2], p[3]).compiled << "\n";
+    return kExitSuccess;
+  }
+  return UsageError(kExceptionsCommand, "unknown action or wrong arguments: " + action, io);
+}
+
+}  // namespace
+
+const Command kExceptionsCommand = {"exceptions", "create and edit exception lists", kUsage,
+                                    RunExceptions};
+
+}  // namespace obc::cli
