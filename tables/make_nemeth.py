@@ -100,6 +100,14 @@ def pop(text, out, kind):
              state=(DEPTH_MASK | (0xF << shift) | spaced, d - 1))
 
 
+def comparison(text, dots):
+    """A spaced sign: no second space after a braille space or the line start,
+    none between the negation sign and the sign it cancels."""
+    rule(text, f"{dots} 0", left='"\\\\obcnot{"', state=(SPACED, SPACED))
+    rule(text, f"{dots} 0", cond=(SPACED, SPACED), state=(SPACED, SPACED))
+    rule(text, f"0 {dots} 0", state=(SPACED, SPACED))
+
+
 def order_prefix(n):
     return " ".join(["6"] * n)
 
@@ -147,16 +155,17 @@ for cmd in ("\\!", "\\,", "\\:", "\\;"):
 COMPARISONS = [
     ("\\leq", "5 13 156"), ("\\geq", "46 2 156"), ("\\neq", "34 46 13"),
     ("\\approx", "4 35 4 35"), ("\\equiv", "56 46 13"),
+    ("\\notin", "34 4 15"), ("\\in", "4 15"),
 ]
+# \infty begins with \in: its rule comes first.
+plain("\\infty", "6 123456")
 for text, dots in COMPARISONS:
-    rule(text, f"{dots} 0", left='"\\\\obcnot{"', state=(SPACED, SPACED))
-    rule(text, f"0 {dots} 0", state=(SPACED, SPACED))
+    comparison(text, dots)
 # Operators and other signs written with a backslash.
 plain("\\times", "4 16")
 plain("\\cdot", "16")
 plain("\\div", "46 34")
 plain("\\pm", "346 36")
-plain("\\infty", "6 123456")
 plain("\\alpha", "46 1")
 plain("\\beta", "46 12")
 plain("\\pi", "46 1234")
@@ -180,8 +189,7 @@ for r in range(ORDERS):
 push("{", "", OTHER)
 
 for text, dots in (("=", "46 13"), ("<", "5 13"), (">", "46 2")):
-    rule(text, f"{dots} 0", left='"\\\\obcnot{"', state=(SPACED, SPACED))
-    rule(text, f"0 {dots} 0", state=(SPACED, SPACED))
+    comparison(text, dots)
 
 # Level indicators: a level path is written mark by mark.
 plain("^", "45")
@@ -242,11 +250,13 @@ HEADER = r"""-=========================================
 - expressions over and under (dot 5, 1-2-6 over, 1-4-6 under, 1-2-4-5-6);
 - digits in the lower cells with the numeric indicator at the line start and
 - after a braille space; decimal point; letters and capitals; + - \times
-- \cdot \div \pm; = < > \leq \geq \neq \approx \equiv spaced; a few Greek
-- letters; parentheses and brackets; \quad as a space.
+- \cdot \div \pm; the spaced comparisons = < > \leq \geq \neq \approx
+- \equiv \in \notin; \infty, a few Greek letters; parentheses and brackets;
+- \quad as a space.
 -Not covered: the English letter indicator, order or depth digits above 2,
 - more than five groups open at once (deeper groups are written but their
-- closing braces give no indicator), function names, spatial layout.
+- closing braces give no indicator), several signs under one negation (each
+- stays spaced), function names, spatial layout.
 -=========================================
 - Written by tables/make_nemeth.py; change that script, not this file.
 - The state word holds a stack of the open groups (see the script).

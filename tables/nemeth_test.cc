@@ -95,6 +95,8 @@ TEST_F(NemethTable, TranslatesExpressions) {
        "punctuation after a script: punctuation indicator 4-5-6, then the period 2-5-6"},
       {"+x_{1}y", "346 1346 2 13456",
        "a numeric subscript of a single letter takes no subscript indicator"},
+      {"= x", "46 13 0 1346", "no space before a comparison at the start of the line"},
+      {"x \\in A", "1346 0 4 15 0 6 1", "the element-of sign 4 1-5, spaced; capital sign dot 6"},
       {"12.5", "3456 2 23 46 26",
        "numeric indicator at the start of the line; the decimal point is 4-6"},
   };
