@@ -154,7 +154,7 @@ for cmd in ("\\!", "\\,", "\\:", "\\;"):
 # Comparison signs are spaced; after the negation sign no space comes first.
 COMPARISONS = [
     ("\\leq", "5 13 156"), ("\\geq", "46 2 156"), ("\\neq", "34 46 13"),
-    ("\\approx", "4 35 4 35"), ("\\equiv", "56 46 13"),
+    ("\\approx", "4 156 4 156"),
     ("\\notin", "34 4 15"), ("\\in", "4 15"),
 ]
 # \infty begins with \in: its rule comes first.
@@ -196,16 +196,20 @@ plain("^", "45")
 plain("_", "56")
 
 plain("+", "346")
+# A minus sign after a braille space keeps the numeric indicator for the
+# numeral after it.
+rule("-", "36", cond=(SPACED, SPACED))
 plain("-", "36")
-plain("*", "16")
+plain("*", "4 3456")
 plain("(", "12356")
 plain(")", "23456")
 plain("[", "4 12356")
 plain("]", "4 23456")
 plain("|", "1256")
-plain("!", "2346")
+plain("!", "12346")
 # Punctuation: the decimal point before a digit, else the punctuation
 # indicator with the sign; after \obc456 the indicator is already written.
+rule(".", "3456 46", right="digit", cond=(SPACED, SPACED), state=(SPACED, 0))
 plain(".", "46", right="digit")
 plain(".", "256", left='"\\\\obc456 \\\\textrm{"')
 plain(".", "256", left='"\\\\obc456 \\\\textbf{"')
@@ -250,9 +254,10 @@ HEADER = r"""-=========================================
 - expressions over and under (dot 5, 1-2-6 over, 1-4-6 under, 1-2-4-5-6);
 - digits in the lower cells with the numeric indicator at the line start and
 - after a braille space; decimal point; letters and capitals; + - \times
-- \cdot \div \pm; the spaced comparisons = < > \leq \geq \neq \approx
-- \equiv \in \notin; \infty, a few Greek letters; parentheses and brackets;
-- \quad as a space.
+- \cdot \div \pm, the numeric indicator after a minus sign at a braille
+- space; the spaced comparisons = < > \leq \geq \neq \approx \in \notin;
+- \infty, a few Greek letters; parentheses, brackets, bar, factorial,
+- asterisk; \quad as a space.
 -Not covered: the English letter indicator, order or depth digits above 2,
 - more than five groups open at once (deeper groups are written but their
 - closing braces give no indicator), several signs under one negation (each

@@ -97,6 +97,9 @@ TEST_F(NemethTable, TranslatesExpressions) {
        "a numeric subscript of a single letter takes no subscript indicator"},
       {"= x", "46 13 0 1346", "no space before a comparison at the start of the line"},
       {"x \\in A", "1346 0 4 15 0 6 1", "the element-of sign 4 1-5, spaced; capital sign dot 6"},
+      {"x = -5", "1346 0 46 13 0 36 3456 26",
+       "a minus sign after a space keeps the numeric indicator for the numeral after it"},
+      {".5", "3456 46 26", "a decimal point at the start of the line takes the numeric indicator"},
       {"12.5", "3456 2 23 46 26",
        "numeric indicator at the start of the line; the decimal point is 4-6"},
   };
