@@ -108,6 +108,17 @@ TEST_F(NemethTable, TranslatesExpressions) {
   }
 }
 
+// A line longer than the 256-byte chunks of the UTF-8 conversion keeps its
+// fractions whole.
+TEST_F(NemethTable, ALongLineKeepsItsFractions) {
+  std::string line, dots;
+  for (int i = 0; i < 25; ++i) {
+    line += "\\frac{a}{b}+";
+    dots += "1456 1 34 12 3456 346 ";
+  }
+  EXPECT_EQ(Cells(line), Braille(dots));
+}
+
 // The table keeps its open groups in the options word, which outlives a line:
 // a line whose groups never close must not leave the next line inside them.
 TEST_F(NemethTable, ALineStartsWithNoGroupOpen) {

@@ -52,6 +52,23 @@ TEST(MathLineConversion, RunsForMathTablesOfAMathAwareVersion) {
   }
 }
 
+// The UTF-8 conversion translates long lines in chunks of 256 bytes; a math
+// line goes to the rewrite whole, or the fraction at the cut would lose its
+// braces.
+TEST(MathLineConversion, ALongMathLineIsRewrittenWhole) {
+  testing::TestFolder folder;
+  testing::TableBuilder b;
+  b.table().flags |= kKeepCharacters;
+  b.table().trailer.references = {{10010, b.table().AddString("Nemeth")}};
+  const std::string table = b.WriteTo(folder.path(), "t.obk");
+  std::string line, expected;
+  for (int i = 0; i < 25; ++i) {  // 300 bytes, no blank
+    line += "\\frac{a}{b}+";
+    expected += "\\obcfrac0{a}{b}+";
+  }
+  EXPECT_EQ(TextOf(table, line.c_str()), expected);
+}
+
 // The lists come from the compiled table: a `list` line stores its count just
 // before its first string, which is where the reference entry points.
 TEST(MathLineConversion, TakesTheTablesListsFromItsReferences) {
