@@ -251,6 +251,13 @@ bool ConvertLineUtf8(TranslationHandle* handle, std::string_view utf8, bool want
     }
   }
   const bool utf8_text = handle->charset == format::kUtf8Charset;
+  // The math rewrite reads a line as one expression: a chunk end would cut a
+  // fraction, radical or script from its braces. A math table gets the line
+  // whole; the line conversion sizes its buffers by the line.
+  const bool whole_line =
+      !handle->tables.empty() &&
+      math::MathRewriteApplies(handle->first()->view.version(), handle->first()->extended_flags) &&
+      (handle->first()->flags & format::kFlagTranslationOff) == 0;
   std::string_view rest = bytes;
   LineOutputs chunk;
   if (rest.empty()) {
@@ -260,7 +267,8 @@ bool ConvertLineUtf8(TranslationHandle* handle, std::string_view utf8, bool want
     out->cells = chunk.cells;
   }
   while (!rest.empty()) {
-    const std::size_t n = std::min(rest.size(), NextChunkLength(rest, utf8_text));
+    const std::size_t n =
+        whole_line ? rest.size() : std::min(rest.size(), NextChunkLength(rest, utf8_text));
     const std::size_t length = n == 0 ? rest.size() : n;
     // A zero byte ends the line, as it ends the C string of the byte form.
     std::string_view piece = rest.substr(0, length);

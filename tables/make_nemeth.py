@@ -1,0 +1,288 @@
+#!/usr/bin/env python3
+"""Writes tables/nemeth.txt, the Nemeth rule source.
+
+The intermediate markup keeps the braces of fractions, radicals and scripts,
+and a closing brace means a different braille sign depending on the group it
+closes. The engine has no stack, so the table keeps one in its state word:
+
+  bits 0-2    number of open groups (0 to 5)
+  bits 3-22   five group kinds, 4 bits each, the innermost at index depth-1
+  bit 23      a braille space (or the line start) precedes: the next digit
+              takes the numeric indicator
+
+Every group opening and closing rule therefore comes once per depth, which is
+why the rules are written by this script. Run it from the source root:
+  python3 tables/make_nemeth.py > tables/nemeth.txt
+"""
+
+MAX_DEPTH = 5
+ORDERS = 3  # order or depth digits 0, 1 and 2
+
+OTHER = 0
+NUM = 1      # numerator of \obcfrac, + order
+DIV_NUM = 4  # numerator of \obcdiv, + order
+DEN = 7      # denominator of either, + order
+RAD = 10     # radicand, + depth
+IDX = 13     # radical index, + depth
+
+DEPTH_MASK = 0x7
+SPACED = 1 << 23
+STATE_MASK = 0xFFFFFF
+
+
+def entry_shift(k):
+    return 3 + 4 * k
+
+
+def cells(dots):
+    return " ".join("p" + d if d != "0" else "p" for d in dots.split())
+
+
+def group(mask, value):
+    """A state group: the numbers go alternately to the mask and the value."""
+    nums = []
+    for byte, base in ((0, 0), (1, 256), (2, 512)):
+        m = (mask >> (8 * byte)) & 0xFF
+        v = (value >> (8 * byte)) & 0xFF
+        if m == 0:
+            continue
+        nums += [base + m, base + v]
+    return "(" + " ".join(str(n) for n in nums) + ")"
+
+
+def quote(text):
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+rules = []  # (first byte, line)
+
+
+def rule(text, out, left="", right="", cond=None, state=None):
+    """out: dot groups separated by blanks, "0" for a blank cell, "" for none."""
+    col1 = left
+    if cond is not None:
+        col1 = (col1 + " " + group(*cond)).strip()
+    col4 = cells(out) if out else '""'
+    if state is not None:
+        col4 += " " + group(*state)
+    line = f"< {col1} ; {quote(text)} ; {right} ; {col4} >".replace("  ", " ")
+    rules.append((text[0], line))
+
+
+def plain(text, out, **kw):
+    """A sign that is not spaced: the next digit takes no numeric indicator."""
+    rule(text, out, state=(SPACED, 0), **kw)
+
+
+def push(text, out, kind):
+    # A brace that writes nothing leaves the numeric indicator as it was.
+    spaced = SPACED if out else 0
+    for d in range(MAX_DEPTH):
+        shift = entry_shift(d)
+        rule(text, out, cond=(DEPTH_MASK, d),
+             state=(DEPTH_MASK | (0xF << shift) | spaced, (d + 1) | (kind << shift)))
+    # Deeper than the stack holds: the sign is written, the group not tracked.
+    rule(text, out, state=(spaced, 0) if spaced else None)
+
+
+def switch(text, out, old_kind, new_kind):
+    for d in range(1, MAX_DEPTH + 1):
+        shift = entry_shift(d - 1)
+        rule(text, out, cond=(DEPTH_MASK | (0xF << shift), d | (old_kind << shift)),
+             state=((0xF << shift) | SPACED, new_kind << shift))
+
+
+def pop(text, out, kind):
+    spaced = SPACED if out else 0
+    for d in range(1, MAX_DEPTH + 1):
+        shift = entry_shift(d - 1)
+        rule(text, out, cond=(DEPTH_MASK | (0xF << shift), d | (kind << shift)),
+             state=(DEPTH_MASK | (0xF << shift) | spaced, d - 1))
+
+
+def comparison(text, dots):
+    """A spaced sign: no second space after a braille space or the line start,
+    none between the negation sign and the sign it cancels."""
+    rule(text, f"{dots} 0", left='"\\\\obcnot{"', state=(SPACED, SPACED))
+    rule(text, f"{dots} 0", cond=(SPACED, SPACED), state=(SPACED, SPACED))
+    rule(text, f"0 {dots} 0", state=(SPACED, SPACED))
+
+
+def order_prefix(n):
+    return " ".join(["6"] * n)
+
+
+def radical_prefix(n):
+    return " ".join(["46"] * n)
+
+
+def join(*parts):
+    return " ".join(p for p in parts if p)
+
+
+# Fractions: the order digit says how many dots-6 come before each indicator.
+for o in range(ORDERS):
+    pre = order_prefix(o)
+    push(f"\\obcfrac{o}{{", join(pre, "1456"), NUM + o)
+    push(f"\\obcdiv{o}{{", join(pre, "1456"), DIV_NUM + o)
+# Radicals: the depth digit says how many nesting indicators (dots 4-6) come
+# before the radical sign and the termination indicator.
+for r in range(ORDERS):
+    pre = radical_prefix(r)
+    push(f"\\obcsqrt{r}{{", join(pre, "345"), RAD + r)
+    push(f"\\obcsqrt{r}[", "126", IDX + r)
+# Modified expressions: multipurpose indicator, base, directly-under or
+# directly-over indicator, modifier, termination indicator.
+plain("\\obcset ", "5")
+plain("\\obcunr ", "146")
+plain("\\obcovr ", "126")
+plain("\\obccls ", "12456")
+# Script pass indicators.
+plain("\\obc5 ", "5")
+plain("\\obc456 ", "456")
+plain("\\obc246 ", "246")
+# Negation: a braille space and the negation sign before the signs it cancels;
+# a comparison right after it takes no second space.
+push("\\obcnot{", "0 34", OTHER)
+push("\\textrm{", "", OTHER)
+push("\\textbf{", "", OTHER)
+# Spacing commands: \quad is a braille space, the thin ones are nothing.
+rule("\\quad", "0", state=(SPACED, SPACED))
+for cmd in ("\\!", "\\,", "\\:", "\\;"):
+    rule(cmd, "")
+
+# Comparison signs are spaced; after the negation sign no space comes first.
+COMPARISONS = [
+    ("\\leq", "5 13 156"), ("\\geq", "46 2 156"), ("\\neq", "34 46 13"),
+    ("\\approx", "4 156 4 156"),
+    ("\\notin", "34 4 15"), ("\\in", "4 15"),
+]
+# \infty begins with \in: its rule comes first.
+plain("\\infty", "6 123456")
+for text, dots in COMPARISONS:
+    comparison(text, dots)
+# Operators and other signs written with a backslash.
+plain("\\times", "4 16")
+plain("\\cdot", "16")
+plain("\\div", "46 34")
+plain("\\pm", "346 36")
+plain("\\alpha", "46 1")
+plain("\\beta", "46 12")
+plain("\\pi", "46 1234")
+plain("\\theta", "46 1456")
+
+# Closing groups. A numerator's brace followed by the denominator's is the
+# fraction line; the last brace of a denominator is the closing indicator.
+for o in range(ORDERS):
+    pre = order_prefix(o)
+    switch("}{", join(pre, "34"), NUM + o, DEN + o)
+    switch("}{", join(pre, "456 34"), DIV_NUM + o, DEN + o)
+for o in range(ORDERS):
+    pop("}", join(order_prefix(o), "3456"), DEN + o)
+for r in range(ORDERS):
+    pop("}", join(radical_prefix(r), "12456"), RAD + r)
+pop("}", "", OTHER)
+rule("}", "")
+# The index of a radical ends where the radicand begins.
+for r in range(ORDERS):
+    switch("]{", join(radical_prefix(r), "345"), IDX + r, RAD + r)
+push("{", "", OTHER)
+
+for text, dots in (("=", "46 13"), ("<", "5 13"), (">", "46 2")):
+    comparison(text, dots)
+
+# Level indicators: a level path is written mark by mark.
+plain("^", "45")
+plain("_", "56")
+
+plain("+", "346")
+# A minus sign after a braille space keeps the numeric indicator for the
+# numeral after it.
+rule("-", "36", cond=(SPACED, SPACED))
+plain("-", "36")
+plain("*", "4 3456")
+plain("(", "12356")
+plain(")", "23456")
+plain("[", "4 12356")
+plain("]", "4 23456")
+plain("|", "1256")
+plain("!", "12346")
+# Punctuation: the decimal point before a digit, else the punctuation
+# indicator with the sign; after \obc456 the indicator is already written.
+rule(".", "3456 46", right="digit", cond=(SPACED, SPACED), state=(SPACED, 0))
+plain(".", "46", right="digit")
+plain(".", "256", left='"\\\\obc456 \\\\textrm{"')
+plain(".", "256", left='"\\\\obc456 \\\\textbf{"')
+plain(".", "456 256")
+plain(",", "6")
+plain(";", "456 23")
+plain(":", "456 25")
+plain("?", "456 236")
+plain("'", "3")
+# Blanks of the markup carry no meaning; spacing comes from the signs.
+rule(" ", "")
+rule("\t", "")
+
+# Digits in the lower cells; the numeric indicator after a braille space or at
+# the start of the line.
+DIGITS = {"1": "2", "2": "23", "3": "25", "4": "256", "5": "26",
+          "6": "235", "7": "2356", "8": "236", "9": "35", "0": "356"}
+for digit, dots in DIGITS.items():
+    rule(digit, f"3456 {dots}", cond=(SPACED, SPACED), state=(SPACED, 0))
+    plain(digit, dots)
+
+LETTERS = {"a": "1", "b": "12", "c": "14", "d": "145", "e": "15", "f": "124",
+           "g": "1245", "h": "125", "i": "24", "j": "245", "k": "13",
+           "l": "123", "m": "134", "n": "1345", "o": "135", "p": "1234",
+           "q": "12345", "r": "1235", "s": "234", "t": "2345", "u": "136",
+           "v": "1236", "w": "2456", "x": "1346", "y": "13456", "z": "1356"}
+for letter, dots in LETTERS.items():
+    plain(letter, dots)
+    plain(letter.upper(), f"6 {dots}")
+
+HEADER = r"""-=========================================
+-Description: Nemeth code for the intermediate markup of the math rewrite
+-Language: Nemeth
+-Version: 1
+-Date: 2026-12-18
+-Covers: fraction indicators by order digit 0, 1, 2 (simple, complex,
+- hypercomplex) for \frac and slash fractions (diagonal line dots 4-5-6 3-4);
+- radicals of depth 0 to 2 with nesting indicators and termination, radical
+- index; level indicators for every level path (dots 4-5 superscript, 5-6
+- subscript, one per mark); baseline indicator dot 5; punctuation indicator
+- dots 4-5-6; comma in scripts dots 2-4-6; negation dots 3-4; modified
+- expressions over and under (dot 5, 1-2-6 over, 1-4-6 under, 1-2-4-5-6);
+- digits in the lower cells with the numeric indicator at the line start and
+- after a braille space; decimal point; letters and capitals; + - \times
+- \cdot \div \pm, the numeric indicator after a minus sign at a braille
+- space; the spaced comparisons = < > \leq \geq \neq \approx \in \notin;
+- \infty, a few Greek letters; parentheses, brackets, bar, factorial,
+- asterisk; \quad as a space.
+-Not covered: the English letter indicator, order or depth digits above 2,
+- more than five groups open at once (deeper groups are written but their
+- closing braces give no indicator), several signs under one negation (each
+- stays spaced), function names, spatial layout.
+-=========================================
+- Written by tables/make_nemeth.py; change that script, not this file.
+- The state word holds a stack of the open groups (see the script).
+charset = 65001
+define STARTOFPARAGRAPH = "\d027\d001"
+list digits = ["0", "1", "2", "3", "4", "5", "6", "7", "8", "9"]
+listrule digit = digits:1
+reference 10010 "Nemeth"
+- A new line starts with no open group and a braille space before it.
+< STARTOFPARAGRAPH ; ; ; "" """ + group(STATE_MASK, SPACED) + " >"
+
+print(HEADER)
+# Rules of one first character must stand together; keep the order above
+# within each character.
+order = []
+by_first = {}
+for first, line in rules:
+    if first not in by_first:
+        by_first[first] = []
+        order.append(first)
+    by_first[first].append(line)
+for first in order:
+    for line in by_first[first]:
+        print(line)

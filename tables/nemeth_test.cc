@@ -1,0 +1,133 @@
+// The Nemeth table end to end: expressions go through the UTF-8 line
+// conversion, which runs the math rewrite before the table's rules, and the
+// cells come back as Unicode braille. Each expectation is written in dot
+// numbers ("0" for a braille space) from the Nemeth code's rules, named in
+// the case.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "obc64/obc64.h"
+
+namespace {
+
+// Unicode braille of cells written as dot numbers separated by blanks, in the
+// form the line conversion returns them (a braille space is a space).
+std::string Braille(const std::string& dots) {
+  std::istringstream cells(dots);
+  std::string out;
+  for (std::string cell; cells >> cell;) {
+    unsigned bits = 0;
+    for (const char d : cell) {
+      if (d != '0') bits |= 1u << (d - '1');
+    }
+    if (bits == 0) {
+      out += ' ';
+      continue;
+    }
+    const unsigned code = 0x2800 + bits;
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+  return out;
+}
+
+class NemethTable : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    handle_ = ObcLoad(nullptr, NEMETH_TABLE, nullptr, 0xE0000000u);
+    ASSERT_NE(handle_, nullptr) << NEMETH_TABLE;
+  }
+  void TearDown() override {
+    if (handle_ != nullptr) ObcClose(handle_);
+  }
+
+  std::string Cells(const std::string& line) {
+    char* cells = nullptr;
+    ObcConvertLineUtf8Ex(handle_, line.c_str(), nullptr, &cells, reinterpret_cast<void*>(-1), 0, 1);
+    std::string out = cells != nullptr ? cells : "<null>";
+    ObcFreeUtf8String(cells);
+    return out;
+  }
+
+  void* handle_ = nullptr;
+};
+
+struct Case {
+  const char* markup;
+  const char* dots;
+  const char* rule;
+};
+
+TEST_F(NemethTable, TranslatesExpressions) {
+  const Case cases[] = {
+      {"\\frac{1}{2}", "1456 2 34 23 3456",
+       "simple fraction: opening 1-4-5-6, line 3-4, closing 3-4-5-6; digits in the lower cells, "
+       "no numeric indicator after the opening"},
+      {"\\frac{\\frac{\\frac{a}{b}}{x}}{\\frac{c}{d}}",
+       "6 6 1456 6 1456 1456 1 34 12 3456 6 34 1346 6 3456 6 6 34 1456 14 34 145 3456 6 6 3456",
+       "hypercomplex fraction: two dots 6 before each of its indicators, one for the complex "
+       "fraction inside, none for the simple ones"},
+      {"a/b", "1456 1 456 34 12 3456", "a slash fraction takes the diagonal line 4-5-6 3-4"},
+      {"\\sqrt[3]{x}", "126 25 345 1346 12456",
+       "index of radical 1-2-6, the index, radical 3-4-5, radicand, termination 1-2-4-5-6"},
+      {"\\sqrt{\\sqrt{x}+1}", "345 46 345 1346 46 12456 346 2 12456",
+       "a radical inside a radical takes the nesting indicator 4-6 before its sign and its "
+       "termination"},
+      {"x^{2}+y", "1346 45 23 5 346 13456",
+       "superscript indicator 4-5; the baseline indicator dot 5 before the plus"},
+      {"x^{a_{b}c}d", "1346 45 1 45 56 12 45 14 5 145",
+       "a subscript of a superscript is 4-5 5-6; the superscript level is restated after it"},
+      {"e^{x^{2}}", "15 45 1346 45 45 23", "a superscript of a superscript is 4-5 4-5"},
+      {"a \\not{\\!=} b", "1 0 34 46 13 0 12",
+       "negation 3-4 before the equals sign 4-6 1-3, the whole comparison spaced"},
+      {"x = 2", "1346 0 46 13 0 3456 23",
+       "comparison signs are spaced; a numeral after a space takes the numeric indicator"},
+      {"\\overset{a}{X}", "5 6 1346 126 1 12456",
+       "modified expression: multipurpose indicator 5, capital X, directly-over 1-2-6, the "
+       "modifier, termination 1-2-4-5-6"},
+      {"\\underset{a}{\\overset{b}{X}}", "5 6 1346 146 1 126 12 12456",
+       "under and over: the under part (1-4-6) comes before the over part"},
+      {"x^{a,b}", "1346 45 1 246 12", "a comma inside a script is 2-4-6"},
+      {"x^{2}\\textrm{.}", "1346 45 23 456 256",
+       "punctuation after a script: punctuation indicator 4-5-6, then the period 2-5-6"},
+      {"+x_{1}y", "346 1346 2 13456",
+       "a numeric subscript of a single letter takes no subscript indicator"},
+      {"= x", "46 13 0 1346", "no space before a comparison at the start of the line"},
+      {"x \\in A", "1346 0 4 15 0 6 1", "the element-of sign 4 1-5, spaced; capital sign dot 6"},
+      {"x = -5", "1346 0 46 13 0 36 3456 26",
+       "a minus sign after a space keeps the numeric indicator for the numeral after it"},
+      {".5", "3456 46 26", "a decimal point at the start of the line takes the numeric indicator"},
+      {"12.5", "3456 2 23 46 26",
+       "numeric indicator at the start of the line; the decimal point is 4-6"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Cells(c.markup), Braille(c.dots)) << c.markup << " (" << c.rule << ")";
+  }
+}
+
+// A line longer than the 256-byte chunks of the UTF-8 conversion keeps its
+// fractions whole.
+TEST_F(NemethTable, ALongLineKeepsItsFractions) {
+  std::string line, dots;
+  for (int i = 0; i < 25; ++i) {
+    line += "\\frac{a}{b}+";
+    dots += "1456 1 34 12 3456 346 ";
+  }
+  EXPECT_EQ(Cells(line), Braille(dots));
+}
+
+// The table keeps its open groups in the options word, which outlives a line:
+// a line whose groups never close must not leave the next line inside them.
+TEST_F(NemethTable, ALineStartsWithNoGroupOpen) {
+  // Five groups fill the stack; a fraction inside them would lose its line.
+  Cells("\\frac{\\frac{a}{{{{b");
+  EXPECT_EQ(Cells("\\frac{1}{2}"), Braille("1456 2 34 23 3456"));
+  // The line start counts as a braille space for the numeric indicator.
+  Cells("x+");
+  EXPECT_EQ(Cells("1+x"), Braille("3456 2 346 1346"));
+}
+
+}  // namespace
