@@ -8,7 +8,7 @@ namespace obc::cli {
 
 std::span<const Command> Commands() {
   static const std::vector<Command> kCommands = {
-      kBackCommand,  kCodesetCommand, kCompileCommand, kDumpCommand,
+      kBackCommand,  kCodesetCommand, kCompileCommand, kConvertCommand,   kDumpCommand,
       kEmbedCommand, kExtractCommand, kMathCommand,    kTranslateCommand,
   };
   return kCommands;
