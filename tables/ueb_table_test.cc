@@ -64,6 +64,8 @@ TEST(UebTable, ModesAcrossWords) {
        "Dunder\x1b"
        "E",
        "⠸⠂⠥⠝⠙⠑⠗"},
+      // the straight double quote opens before a word and closes after one
+      {"He said \"no\". \"Yes,\" \"", "⠠⠓⠑ ⠎⠁⠊⠙ ⠦⠝⠕⠴⠲ ⠦⠠⠽⠑⠎⠂⠴ ⠠⠶"},
       // a character the code does not know becomes the full cell
       {"a\xd0\xb6"
        "b",
