@@ -44,6 +44,14 @@ TEST(UebTable, ModesAcrossWords) {
       // three capitalised words open a passage, ended before lowercase text
       {"THE BIG DOG ran", "⠠⠠⠠⠞⠓⠑ ⠃⠊⠛ ⠙⠕⠛⠠⠄ ⠗⠁⠝"},
       {"THE BIG Dog", "⠠⠠⠞⠓⠑ ⠠⠠⠃⠊⠛ ⠠⠙⠕⠛"},
+      // punctuation between the words of a passage; the passage ends with
+      // its line, and the next line starts outside it
+      {"an \"AS IS\" BASIS, or", "⠁⠝ ⠦⠠⠠⠠⠁⠎ ⠊⠎⠴ ⠃⠁⠎⠊⠎⠂⠠⠄ ⠕⠗"},
+      {"GNU GENERAL PUBLIC LICENSE", "⠠⠠⠠⠛⠝⠥ ⠛⠑⠝⠑⠗⠁⠇ ⠏⠥⠃⠇⠊⠉ ⠇⠊⠉⠑⠝⠎⠑⠠⠄"},
+      {"Version 3", "⠠⠧⠑⠗⠎⠊⠕⠝ ⠼⠉"},
+      {"THE END OF IT.", "⠠⠠⠠⠞⠓⠑ ⠑⠝⠙ ⠕⠋ ⠊⠞⠲⠠⠄"},
+      {"THE END OF IT 42", "⠠⠠⠠⠞⠓⠑ ⠑⠝⠙ ⠕⠋ ⠊⠞ ⠼⠙⠃⠠⠄"},
+      {"Next", "⠠⠝⠑⠭⠞"},
       // numeric mode through decimal points and commas; the grade 1
       // indicator only before a-j
       {"3.14 1,000 2a 1st 12 3", "⠼⠉⠲⠁⠙ ⠼⠁⠂⠚⠚⠚ ⠼⠃⠰⠁ ⠼⠁⠎⠞ ⠼⠁⠃ ⠼⠉"},
