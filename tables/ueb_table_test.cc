@@ -52,6 +52,11 @@ TEST(UebTable, ModesAcrossWords) {
       {"THE END OF IT.", "⠠⠠⠠⠞⠓⠑ ⠑⠝⠙ ⠕⠋ ⠊⠞⠲⠠⠄"},
       {"THE END OF IT 42", "⠠⠠⠠⠞⠓⠑ ⠑⠝⠙ ⠕⠋ ⠊⠞ ⠼⠙⠃⠠⠄"},
       {"Next", "⠠⠝⠑⠭⠞"},
+      // a capitalised word or a number that ends a line ends there too
+      {"the USA", "⠞⠓⠑ ⠠⠠⠥⠎⠁"},
+      {"Hello", "⠠⠓⠑⠇⠇⠕"},
+      {"page 12", "⠏⠁⠛⠑ ⠼⠁⠃"},
+      {"a", "⠁"},
       // numeric mode through decimal points and commas; the grade 1
       // indicator only before a-j
       {"3.14 1,000 2a 1st 12 3", "⠼⠉⠲⠁⠙ ⠼⠁⠂⠚⠚⠚ ⠼⠃⠰⠁ ⠼⠁⠎⠞ ⠼⠁⠃ ⠼⠉"},
