@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the suite and shows the obc tool at work on the bundled rule table.
+# Builds the suite and translates the bundled sample text with the UEB
+# uncontracted table: shows it in Unicode braille and writes a BRF file.
 # Installs missing Debian packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,6 +10,13 @@ cmake --preset default >/dev/null
 cmake --build --preset default >/dev/null
 
 obc=build/default/bin/obc
-table=build/default/tables/demo.obk
-echo "\$ obc dump $table"
-"$obc" dump "$table"
+table=build/default/tables/en-ueb-g1.obk
+sample=tables/sample.txt
+brf=build/default/sample.brf
+
+echo "\$ obc translate -t en-ueb-g1 < $sample"
+"$obc" translate -t "$table" < "$sample"
+"$obc" translate -t "$table" --format brf --width 40 --lines 25 < "$sample" > "$brf"
+echo
+echo "\$ obc translate -t en-ueb-g1 --format brf < $sample > $brf"
+tr -d '\r' < "$brf"

@@ -8,8 +8,8 @@ namespace obc::cli {
 
 std::span<const Command> Commands() {
   static const std::vector<Command> kCommands = {
-      kBackCommand,       kCodesetCommand, kCompileCommand, kDumpCommand,      kEmbedCommand,
-      kExceptionsCommand, kExtractCommand, kMathCommand,    kTranslateCommand,
+      kBackCommand,  kCodesetCommand,    kCompileCommand, kConvertCommand, kDumpCommand,
+      kEmbedCommand, kExceptionsCommand, kExtractCommand, kMathCommand,    kTranslateCommand,
   };
   return kCommands;
 }

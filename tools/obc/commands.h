@@ -9,6 +9,7 @@ namespace obc::cli {
 extern const Command kBackCommand;
 extern const Command kCodesetCommand;
 extern const Command kCompileCommand;
+extern const Command kConvertCommand;
 extern const Command kDumpCommand;
 extern const Command kEmbedCommand;
 extern const Command kExceptionsCommand;

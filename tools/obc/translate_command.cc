@@ -1,8 +1,10 @@
 // obc translate: translates text into braille with a rule table.
+#include <charconv>
 #include <istream>
 #include <memory>
 #include <ostream>
 
+#include "brf_pages.h"
 #include "commands.h"
 #include "engine/cell_output_format.h"
 #include "engine/line_conversion.h"
@@ -16,7 +18,8 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: obc translate -t TABLE [--exceptions LIST] [--options OPTIONS]\n"
-    "                     [--format unicode|cells|text] [TEXT ...]\n"
+    "                     [--format unicode|cells|text|brf] [--width N] [--lines N]\n"
+    "                     [TEXT ...]\n"
     "\n"
     "Translates each TEXT (UTF-8) into braille with the rule table TABLE, one\n"
     "output line per TEXT; without TEXT, reads standard input line by line and\n"
@@ -31,7 +34,22 @@ constexpr std::string_view kUsage =
     "                     specification: @1=\"value\" $0000000F\n"
     "  --format FORMAT    unicode: Unicode braille, a blank cell as a space\n"
     "                     (the default); cells: at-coded cells (0x40 + cell);\n"
-    "                     text: the braille text the rules write\n";
+    "                     text: the braille text the rules write; brf: North\n"
+    "                     American braille ASCII, each TEXT a paragraph broken\n"
+    "                     at blank cells, in pages separated by form feeds\n"
+    "  --width N          brf: cells per line, at least 1 (default 40)\n"
+    "  --lines N          brf: lines per page, at least 1 (default 25)\n";
+
+// A positive count option; false when it is given but is no such number.
+bool CountOption(const Arguments& a, std::string_view name, std::size_t* value) {
+  const std::optional<std::string> text = a.Value({name});
+  if (!text) return true;
+  std::size_t n = 0;
+  const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), n);
+  if (ec != std::errc() || end != text->data() + text->size() || n < 1) return false;
+  *value = n;
+  return true;
+}
 
 struct HandleCloser {
   void operator()(TranslationHandle* h) const {
@@ -41,7 +59,8 @@ struct HandleCloser {
 };
 
 int RunTranslate(std::span<const std::string> args, Streams& io) {
-  const Arguments a(args, {"-t", "--table", "--exceptions", "--options", "--format"});
+  const Arguments a(
+      args, {"-t", "--table", "--exceptions", "--options", "--format", "--width", "--lines"});
   if (!a.error().empty()) return UsageError(kTranslateCommand, a.error(), io);
   const std::optional<std::string> table = a.Value({"-t", "--table"});
   if (!table) return UsageError(kTranslateCommand, "expected -t TABLE", io);
@@ -54,9 +73,18 @@ int RunTranslate(std::span<const std::string> args, Streams& io) {
     format.kind = CellFormat::Kind::kAtCoded;
   } else if (format_name == "text") {
     want_cells = false;
+  } else if (format_name == "brf") {
+    format.kind = CellFormat::Kind::kTable;
+    format.table = BrfCharacters().data();
   } else {
     return UsageError(kTranslateCommand, "unknown format " + format_name, io);
   }
+  std::size_t width = 40, lines = 25;
+  if (!CountOption(a, "--width", &width) || !CountOption(a, "--lines", &lines)) {
+    return UsageError(kTranslateCommand, "--width and --lines need a number of at least 1", io);
+  }
+  BrfPages pages(width, lines);
+  const bool brf = format_name == "brf";
   const std::optional<std::string> options = a.Value({"--options"});
   const TableFromPath compiled(*table, io);
   if (!compiled.table()) {
@@ -78,6 +106,12 @@ int RunTranslate(std::span<const std::string> args, Streams& io) {
   LineOutputs out;
   auto translate = [&](const std::string& line) {
     ConvertLineUtf8(handle.get(), line, !want_cells, want_cells, format, false, true, &out);
+    if (brf) {
+      std::string page_text;
+      pages.AddParagraph(out.cells, &page_text);
+      io.out << page_text;
+      return;
+    }
     io.out << (want_cells ? out.cells : out.text) << "\n";
   };
   if (!a.positionals().empty()) {

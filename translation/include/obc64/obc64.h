@@ -201,6 +201,22 @@ OBC_EXPORT int32_t ObcPreconvertLine(const char16_t* input, int32_t max_units, c
  * and zero to stop the compile. */
 typedef int32_t (*ObcProgressCallback)(int32_t position, int32_t total, int32_t user_value);
 
+/* Translates the file at `input_path` with the last handle into two files
+ * kept line for line in step: the braille text at `text_path` and the
+ * at-coded cells at `cell_path` (existing files are replaced), both broken
+ * into lines of at most `width` (>= 1) characters at blanks (blank cells).
+ * Input lines end at CR LF only; a line is cut after 1023 bytes.
+ * `form_feeds` as for the line conversion. When both `callback` and
+ * `user_value` are non-zero, the callback gets (bytes read, input size) after
+ * every line and (0, input size) once at the end; returning 0 stops the
+ * conversion, keeping what was written. 1 when the whole input was
+ * converted; 0 after a stop, or when a file could not be opened (nothing is
+ * written then). */
+OBC_EXPORT int32_t ObcConvertFile(const char* input_path, const char* text_path,
+                                  const char* cell_path, ObcProgressCallback callback,
+                                  int32_t user_value, int32_t form_feeds, int32_t width);
+
+
 /* Compiles the rule source at `source_path` into a rule table at
  * `output_path` (null or empty: the source path with its extension replaced
  * by ".obk"), with the code set tables of `codeset_path` and `library`

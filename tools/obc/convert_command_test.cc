@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "commands.h"
+#include "engine/testing/table_builder.h"
+#include "testing/test_folder.h"
+#include "tool_run.h"
+
+namespace obc::cli {
+namespace {
+
+class ConvertCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::TableBuilder b;
+    b.table().flags |= format::kCodeTableNorthAmerican | (27u << 16);
+    b.Match("the").Text("!").Cells("\x2e");
+    table_ = b.WriteTo(folder_.path(), "t.obk");
+    input_ = folder_.Write("in.txt", "the cat\r\nthe\r\n");
+  }
+  testing::TestFolder folder_;
+  std::string table_, input_, text_ = folder_.Path("o.txt"), cells_ = folder_.Path("o.brl");
+};
+
+TEST_F(ConvertCommandTest, WritesBothFilesQuietlyOffATerminal) {
+  const ToolRun r = RunTool({"convert", "-t", table_, input_, text_, cells_, "--width", "3"});
+  EXPECT_EQ(r.code, kExitSuccess) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(testing::ReadWholeFile(text_), "!\ncat\n!\n\n");
+  EXPECT_EQ(testing::ReadWholeFile(cells_), "n\nIA^\nn\n\n");
+}
+
+TEST_F(ConvertCommandTest, Errors) {
+  EXPECT_EQ(RunTool({"convert", "-t", table_, input_, text_}).code, kExitUsage);
+  EXPECT_EQ(RunTool({"convert", "-t", table_, input_, text_, cells_, "--width", "0"}).code,
+            kExitUsage);
+  const ToolRun missing =
+      RunTool({"convert", "-t", table_, folder_.Path("none.txt"), text_, cells_});
+  EXPECT_EQ(missing.code, kExitFailure);
+  EXPECT_NE(missing.err.find("obc convert: "), std::string::npos);
+}
+
+TEST_F(ConvertCommandTest, TranslateWritesBrfPages) {
+  const ToolRun r = RunTool({"translate", "-t", table_, "--format", "brf", "--width", "5",
+                             "--lines", "2", "the cat sat", "the"});
+  EXPECT_EQ(r.code, kExitSuccess) << r.err;
+  EXPECT_EQ(r.out, "! CAT\r\nSAT\r\n\f!\r\n");
+  EXPECT_EQ(RunTool({"translate", "-t", table_, "--format", "brf", "--lines", "x", "a"}).code,
+            kExitUsage);
+}
+
+}  // namespace
+}  // namespace obc::cli
