@@ -1,0 +1,254 @@
+#!/usr/bin/env python3
+"""Writes tables/en-ueb-g1.txt, the rule source, from the code's tables below.
+
+Edit this file rather than the rule source, then run
+    python3 tables/generate/en_ueb_g1.py > tables/en-ueb-g1.txt
+"""
+import unicodedata as ud
+def dots(cells):
+    # cells: unicode braille string -> "pNNN pNNN"
+    out = []
+    for ch in cells:
+        v = ord(ch) - 0x2800
+        out.append('p' + ''.join(str(d + 1) for d in range(8) if v >> d & 1))
+    return ' '.join(out)
+LET = dict(zip('abcdefghijklmnopqrstuvwxyz', '⠁⠃⠉⠙⠑⠋⠛⠓⠊⠚⠅⠇⠍⠝⠕⠏⠟⠗⠎⠞⠥⠧⠺⠭⠽⠵'))
+DIG = dict(zip('1234567890', '⠁⠃⠉⠙⠑⠋⠛⠓⠊⠚'))
+MARK = {'\u0301': '⠘⠌', '\u0300': '⠘⠡', '\u0302': '⠘⠩', '\u0303': '⠘⠻', '\u0308': '⠘⠒',
+        '\u030a': '⠘⠫', '\u0327': '⠘⠯', '\u030c': '⠘⠬', '\u0306': '⠈⠬', '\u0304': '⠈⠤'}
+# letters: lowercase char -> (cells, uppercase char or None)
+letters = {}
+for c, b in LET.items():
+    letters[c] = (b, c.upper())
+for lo in [chr(i) for i in range(0xC0, 0x250)] + [chr(i) for i in range(0x1E00, 0x1F00)]:
+    if not lo.islower():
+        continue
+    d = ud.normalize('NFD', lo)
+    if len(d) == 2 and d[0] in LET and d[1] in MARK:
+        up = lo.upper() if len(lo.upper()) == 1 and lo.upper() != lo else None
+        letters[lo] = (MARK[d[1]] + LET[d[0]], up)
+STROKE_SHORT = {'ƀ': 'Ƀ', 'ŧ': 'Ŧ', 'ɨ': 'Ɨ', 'ɉ': 'Ɉ', 'ɍ': 'Ɍ', 'ɏ': 'Ɏ', 'ᵽ': 'Ᵽ', 'ꝁ': 'Ꝁ',
+                'ꝗ': 'Ꝗ', 'ꞙ': 'Ꞙ', 'đ': 'Đ', 'ħ': 'Ħ', 'ƶ': 'Ƶ', 'ǥ': 'Ǥ'}
+BASE = {'ƀ': 'b', 'ŧ': 't', 'ɨ': 'i', 'ɉ': 'j', 'ɍ': 'r', 'ɏ': 'y', 'ᵽ': 'p', 'ꝁ': 'k', 'ꝗ': 'q',
+        'ꞙ': 'f', 'đ': 'd', 'ħ': 'h', 'ƶ': 'z', 'ǥ': 'g'}
+for lo, up in STROKE_SHORT.items():
+    letters[lo] = ('⠈⠒' + LET[BASE[lo]], up)
+STROKE_LONG = {'ø': ('Ø', 'o'), 'ł': ('Ł', 'l'), 'ⱥ': ('Ⱥ', 'a'), 'ȼ': ('Ȼ', 'c'), 'ⱦ': ('Ⱦ', 't'),
+               'ꝃ': ('Ꝃ', 'k'), 'ꝙ': ('Ꝙ', 'q'), 'ꝟ': ('Ꝟ', 'v')}
+for lo, (up, b) in STROKE_LONG.items():
+    letters[lo] = ('⠈⠡' + LET[b], up)
+SPECIAL = {'æ': ('⠁⠘⠖⠑', 'Æ'), 'œ': ('⠕⠘⠖⠑', 'Œ'), 'ĳ': ('⠊⠘⠖⠚', 'Ĳ'), 'ŋ': ('⠘⠝', 'Ŋ'),
+           'ð': ('⠼⠫', 'Ð'), 'þ': ('⠼⠮', 'Þ'), 'ƿ': ('⠼⠺', 'Ƿ'), 'ȝ': ('⠼⠽', 'Ȝ'),
+           'ß': ('⠨⠮', 'ẞ'), 'ə': ('⠸⠢', 'Ə')}
+letters.update(SPECIAL)
+GREEK = dict(zip('αβγδεζηθικλμνξοπρστυφχψω', '⠁⠃⠛⠙⠑⠵⠱⠹⠊⠅⠇⠍⠝⠭⠕⠏⠗⠎⠞⠥⠋⠯⠽⠺'))
+for lo, b in GREEK.items():
+    letters[lo] = ('⠨' + b, lo.upper())
+letters['ς'] = ('⠨⠎', None)
+# Capitals whose first letter takes the indicator again inside the ligature,
+# as the reference cases write them.
+CAP_ALONE = {'Æ': '⠠⠁⠠⠘⠖⠑', 'Œ': '⠠⠕⠠⠘⠖⠑'}
+
+SYMBOLS = [
+    ('"', '⠠⠶'), ('%', '⠨⠴'), ("'", '⠄'), ('(', '⠐⠣'), (')', '⠐⠜'), ('+', '⠐⠖'), (',', '⠂'),
+    ('-', '⠤'), ('.', '⠲'), ('/', '⠸⠌'), (':', '⠒'), (';', '⠆'), ('<', '⠈⠣'), ('=', '⠐⠶'),
+    ('>', '⠈⠜'), ('?', '⠦'), ('!', '⠖'), ('@', '⠈⠁'), ('[', '⠨⠣'), (']', '⠨⠜'), ('\\', '⠸⠡'),
+    ('^', '⠈⠢'), ('_', '⠨⠤'), ('{', '⠸⠣'), ('}', '⠸⠜'), ('|', '⠸⠳'), ('~', '⠈⠔'), ('*', '⠐⠔'),
+    ('#', '⠸⠹'), ('&', '⠈⠯'), ('$', '⠈⠎'), ('`', '⠈⠘⠡'),
+    ('¡', '⠘⠰⠖'), ('¢', '⠈⠉'), ('£', '⠈⠇'), ('¥', '⠈⠽'), ('¦', '⠨⠳'), ('§', '⠘⠎'), ('©', '⠘⠉'),
+    ('«', '⠸⠦'), ('¬', '⠈⠹'), ('®', '⠘⠗'), ('¯', '⠈⠤'), ('°', '⠘⠚'), ('±', '⠸⠖'), ('´', '⠘⠌'),
+    ('¶', '⠘⠏'), ('·', '⠐⠲'), ('»', '⠸⠴'), ('¿', '⠘⠰⠦'), ('×', '⠐⠦'), ('÷', '⠐⠌'),
+    ('˦', '⠘⠨⠉'), ('˧', '⠘⠨⠒'), ('˨', '⠘⠨⠤'),
+    ('‐', '⠤'), ('‑', '⠤'), ('–', '⠠⠤'), ('—', '⠐⠠⠤'), ('―', '⠐⠠⠤'), ('‘', '⠠⠦'), ('’', '⠄'),
+    ('“', '⠦'), ('”', '⠴'), ('†', '⠈⠠⠹'), ('‡', '⠈⠠⠻'), ('•', '⠸⠲'), ('…', '⠲⠲⠲'), ('′', '⠶'),
+    ('″', '⠶⠶'), ('₣', '⠈⠋'), ('₦', '⠈⠝'), ('€', '⠈⠑'), ('™', '⠘⠞'),
+    ('←', '⠳⠪'), ('↑', '⠳⠬'), ('→', '⠳⠕'), ('↓', '⠳⠩'), ('⇌', '⠘⠸⠶'),
+    ('∂', '⠈⠙'), ('∈', '⠘⠑'), ('∏', '⠠⠨⠏'), ('∑', '⠠⠨⠎'), ('−', '⠐⠤'), ('∓', '⠸⠤'), ('∗', '⠐⠔'),
+    ('∘', '⠐⠴'), ('√', '⠜'), ('∞', '⠼⠿'), ('∣', '⠸⠳'), ('∦', '⠼⠇⠈⠱'), ('∧', '⠈⠦'), ('∨', '⠈⠖'),
+    ('∫', '⠮'), ('∴', '⠠⠡'), ('∵', '⠈⠌'), ('∷', '⠒⠒'), ('∼', '⠈⠔'), ('≁', '⠈⠔⠈⠱'),
+    ('≅', '⠐⠸⠔'), ('≈', '⠘⠔'), ('≉', '⠘⠔⠈⠱'), ('≏', '⠘⠐⠶'), ('≠', '⠐⠶⠈⠱'), ('≤', '⠸⠈⠣'),
+    ('≥', '⠸⠈⠜'), ('≪', '⠨⠈⠣'), ('≫', '⠨⠈⠜'), ('≮', '⠈⠣⠈⠱'), ('≯', '⠈⠜⠈⠱'),
+    ('≰', '⠸⠈⠣⠈⠱'), ('≱', '⠸⠈⠜⠈⠱'), ('⊂', '⠘⠣'), ('⊃', '⠘⠜'), ('⊄', '⠘⠣⠈⠱'),
+    ('⊅', '⠘⠜⠈⠱'), ('⊆', '⠸⠘⠣'), ('⊇', '⠸⠘⠜'), ('⊈', '⠸⠘⠣⠈⠱'), ('⊉', '⠸⠘⠜⠈⠱'),
+    ('⊢', '⠸⠒'), ('⊣', '⠈⠸⠒'), ('⊥', '⠼⠤'), ('⊦', '⠸⠒'), ('⊬', '⠸⠒⠈⠱'), ('⊾', '⠼⠸⠪'),
+    ('⋅', '⠐⠲'), ('⋪', '⠈⠸⠣⠈⠱'), ('⋬', '⠸⠸⠣⠈⠱'), ('⋭', '⠸⠸⠜⠈⠱'), ('〈', '⠈⠣'), ('〉', '⠈⠜'),
+    ('┊', '⠘'), ('║', '⠠⠸'), ('╲', '⠣'), ('▲', '⠸⠫⠼⠉'), ('■', '⠸⠫⠼⠙'), ('●', '⠸⠫⠿'),
+    ('♀', '⠘⠭'), ('♂', '⠘⠽'), ('♭', '⠼⠣'), ('♮', '⠼⠡'), ('♯', '⠼⠩'), ('✓', '⠈⠩'), ('✔', '⠈⠩'),
+    ('⟂', '⠼⠤'), ('⦀', '⠼⠸⠇'), ('⫤', '⠨⠸⠒'), ('⫼', '⠼⠸⠇'), ('\u2329', '⠈⠣'), ('\u232a', '⠈⠜'),
+]
+FRACTIONS = {'¼': '1/4', '½': '1/2', '¾': '3/4', '⅐': '1/7', '⅑': '1/9', '⅒': '1/10', '⅓': '1/3',
+             '⅔': '2/3', '⅕': '1/5', '⅖': '2/5', '⅗': '3/5', '⅘': '4/5', '⅙': '1/6', '⅚': '5/6',
+             '⅛': '1/8', '⅜': '3/8', '⅝': '5/8', '⅞': '7/8'}
+
+def q(s):
+    return '"' + s.replace('\\', '\\\\').replace('"', '\\"') + '"'
+
+out = []
+w = out.append
+w('-==========================================')
+w('-Description: Unified English Braille, uncontracted (grade 1)')
+w('-Language: English')
+w('-Version: 1.0')
+w('-==========================================')
+w('- Written by tables/generate/en_ueb_g1.py: edit that, not this file.')
+w('- Letters carry the capital indicator one by one; two capitals in a row')
+w('- open a capitalised word, three capitalised words in a row a capitals')
+w('- passage; a lowercase letter inside either gets the capitals terminator.')
+w('- Digits take the numeric indicator unless numeric mode is on; a decimal')
+w('- point or comma between digits keeps it on, and a letter a-j in it takes')
+w('- the grade 1 indicator.')
+w('charset = 65001')
+w('attribute = 7')
+w('- An unknown character becomes the full cell, visible to the reader as')
+w('- something the transcriber has to look at.')
+w('- Text output in North American braille ASCII.')
+w('brailletable = 1')
+w('default = p123456')
+w('')
+w('- Modes: capitalised word, capitals passage, and for each typeform its')
+w('- word form and its passage form.')
+w('state CAPWORD = [1]')
+w('state CAPPASS = [2]')
+w('state BOLDWORD = [4]')
+w('state BOLDPASS = [8]')
+w('state ITALWORD = [16]')
+w('state ITALPASS = [32]')
+w('state UNDWORD = [64]')
+w('state UNDPASS = [128]')
+w('- Numeric mode, from a numeric indicator to the next symbol that is no')
+w('- digit, or no decimal point or comma between digits.')
+w('gstate NUMMODE = [NUMOFF, NUMON]')
+w('')
+# Lists are searched in order: the common letters first.
+FREQ = 'etaoinshrdlcumwfgypbvkjxqz'
+def by_frequency(chars):
+    return sorted(chars, key=lambda c: (FREQ.index(c.lower()) if c.lower() in FREQ else 99, c))
+uppers = by_frequency({u for (_, u) in letters.values() if u})
+lowers = by_frequency(letters)
+def biglist(name, items):
+    parts = []
+    for i in range(0, len(items), 30):
+        part = '%s%d' % (name, i // 30)
+        w('list %s = [%s]' % (part, ', '.join(items[i:i + 30])))
+        parts.append(part)
+    w('list %s = [%s]' % (name, ', '.join(parts)))
+biglist('upper', [q(u) for u in uppers])
+biglist('lower', [q(l) for l in lowers])
+w('list digit = [' + ', '.join(q(d) for d in '0123456789') + ']')
+w('list blank = [" "]')
+biglist('symbol', [q(s) for s, _ in SYMBOLS])
+w('list wordsym = [upper, lower, digit, symbol]')
+w('list letter = [upper, lower]')
+w('list attroff = ["\\d027\\d065", "\\d027\\d067", "\\d027\\d069"]')
+biglist('ender', [q(s) for s, _ in SYMBOLS if s not in ("'", '’')] + [q(d) for d in '0123456789'] + ['" "', '"\\d027\\d002"', '"\\d027\\d003"', '"\\d027\\d065"', '"\\d027\\d067"', '"\\d027\\d069"'])
+w('listrule ends = ender:1')
+w('- What may stand between the words of a capitals passage.')
+w('list between = [" ", ",", ";", ":", "-", "\\"", "(", ")", "/", "&"]')
+w('listrule seps = between:1*')
+w('list wordstart = [upper, lower, digit, "(", "[", "\\d027\\d064", "\\d027\\d066", "\\d027\\d068"]')
+w('list wordfinish = [upper, lower, digit, ".", ",", "?", "!", ";", ":", ")", "]", "\\d027\\d065", "\\d027\\d067", "\\d027\\d069"]')
+w('listrule wbegin = wordstart:1')
+w('listrule wfinish = wordfinish:1')
+w('listrule up = upper:1')
+w('listrule ups = upper:0*')
+w('listrule upp = upper:1*')
+w('listrule lo = lower:1')
+w('listrule dg = digit:1')
+w('listrule sp = blank:1')
+w('listrule word = wordsym:1*')
+w('listrule let = letter:1')
+w('')
+w('- The table has no context rules: the engine would try them at every')
+w('- position. Modes end in the match rules instead: a line leaves every mode')
+w('- with its last symbol (each line is translated on its own), and a blank or')
+w('- apostrophe before lowercase text writes the capitals terminator first.')
+END = ('"\\d027\\d003"', '"\\d027\\d002"')
+ALL_OFF = 'CAPWORD 0 CAPPASS 0 NUMMODE NUMOFF'
+w('')
+w('- Typeform markers: a marked single word takes the word indicator, which')
+w('- the next blank ends by itself; anything longer is a passage.')
+TYPE = [('BOLD', 64, '⠘'), ('ITAL', 66, '⠨'), ('UND', 68, '⠸')]
+for name, on, pre in TYPE:
+    onm = '"\\d027\\d%03d"' % on
+    offm = '"\\d027\\d%03d"' % (on + 1)
+    w('< ; %s ; word %s ; %s (%sWORD %sWORD) >' % (onm, offm, dots(pre + '⠂'), name, name))
+    w('< ; %s ; ; %s (%sPASS %sPASS) >' % (onm, dots(pre + '⠶'), name, name))
+    w('< (%sWORD %sWORD) ; %s ; let ; %s (%sWORD 0) >' % (name, name, offm, dots(pre + '⠄'), name))
+    w('< (%sWORD %sWORD) ; %s ; ; "" (%sWORD 0) >' % (name, name, offm, name))
+    w('< ; %s ; ; %s (%sPASS 0) >' % (offm, dots(pre + '⠄'), name))
+w('')
+CLR = '(CAPWORD 0 NUMMODE NUMOFF)'
+w('- Blank: ends a capitalised word.')
+w('< (CAPPASS CAPPASS) ; " " ; lo ; p6 p3 p (CAPPASS 0 %s >' % CLR[1:])
+w('< (CAPPASS CAPPASS) ; " " ; dg lo ; p6 p3 p (CAPPASS 0 %s >' % CLR[1:])
+w('< ; " " ; ; p %s >' % CLR)
+w('')
+w('- Digits and the numeric mode.')
+for d in '0123456789':
+    for anchor in ('"\\d027\\d003"', '"\\d027\\d002"'):
+        w('< (CAPPASS CAPPASS NUMMODE NUMON) ; %s ; %s ; %s (CAPPASS 0) >' % (q(d), anchor, dots(DIG[d] + '⠠⠄')))
+        w('< (CAPPASS CAPPASS) ; %s ; %s ; %s (CAPPASS 0 NUMMODE NUMON) >' % (q(d), anchor, dots('⠼' + DIG[d] + '⠠⠄')))
+    for anchor in END:
+        w('< (NUMMODE NUMON) ; %s ; %s ; %s (%s) >' % (q(d), anchor, dots(DIG[d]), ALL_OFF))
+        w('< ; %s ; %s ; %s (%s) >' % (q(d), anchor, dots('⠼' + DIG[d]), ALL_OFF))
+    w('< (NUMMODE NUMON) ; %s ; ; %s (CAPWORD 0) >' % (q(d), dots(DIG[d])))
+    w('< ; %s ; ; %s (CAPWORD 0 NUMMODE NUMON) >' % (q(d), dots('⠼' + DIG[d])))
+w('')
+w('- Fractions written as one character.')
+for ch, f in FRACTIONS.items():
+    n, dn = f.split('/')
+    w('< ; %s ; ; %s %s >' % (q(ch), dots('⠼' + ''.join(DIG[x] for x in n) + '⠌' + ''.join(DIG[x] for x in dn)), CLR))
+w('')
+w('- Punctuation and symbols. The apostrophe stays inside a capitalised word.')
+seen = set()
+for s, b in SYMBOLS:
+    if s in seen:
+        continue
+    seen.add(s)
+    lit = q(s)
+    if s == '"':
+        # Print's straight double quote: opening before a word, closing after
+        # one; the nondirectional quote where neither holds.
+        w('< sp ; %s ; wbegin ; %s %s >' % (lit, dots('⠦'), CLR))
+        w('< "\\d027\\d001" ; %s ; wbegin ; %s %s >' % (lit, dots('⠦'), CLR))
+        w('< wfinish ; %s ; ; %s %s >' % (lit, dots('⠴'), CLR))
+    if s not in ("'", '’'):
+        for anchor in ('"\\d027\\d003"', '"\\d027\\d002"'):
+            w('< (CAPPASS CAPPASS) ; %s ; %s ; %s (CAPPASS 0 CAPWORD 0 NUMMODE NUMOFF) >' % (lit, anchor, dots(b + '⠠⠄')))
+    if s in ('.', ','):
+        w('< (NUMMODE NUMON) ; %s ; dg ; %s (CAPWORD 0) >' % (lit, dots(b)))
+    if s in ("'", '’'):
+        w('< (CAPWORD CAPWORD) ; %s ; lo ; %s (CAPWORD 0 NUMMODE NUMOFF) >' % (lit, dots('⠠⠄' + b)))
+        for anchor in END:
+            w('< ; %s ; %s ; %s (%s) >' % (lit, anchor, dots(b), ALL_OFF))
+        w('< ; %s ; ; %s (NUMMODE NUMOFF) >' % (lit, dots(b)))
+    else:
+        w('< ; %s ; ; %s %s >' % (lit, dots(b), CLR))
+w('')
+w('- Letters.')
+def letter_rules(lo, cells, up):
+    g1 = lo in 'abcdefghij'
+    w('< (CAPWORD CAPWORD) ; %s ; ; %s (CAPWORD 0) >' % (q(lo), dots('⠠⠄' + cells)))
+    w('< (CAPPASS CAPPASS) ; %s ; ; %s (CAPPASS 0) >' % (q(lo), dots('⠠⠄' + cells)))
+    if g1:
+        w('< (NUMMODE NUMON) ; %s ; ; %s (NUMMODE NUMOFF) >' % (q(lo), dots('⠰' + cells)))
+    w('< ; %s ; ; %s (NUMMODE NUMOFF) >' % (q(lo), dots(cells)))
+def upper_rules(up, cells):
+    alone = dots(CAP_ALONE.get(up, '⠠' + cells))
+    for anchor in END:
+        w('< (CAPWORD CAPWORD) ; %s ; %s ; %s (%s) >' % (q(up), anchor, dots(cells), ALL_OFF))
+    w('< (CAPWORD CAPWORD) ; %s ; ; %s (NUMMODE NUMOFF) >' % (q(up), dots(cells)))
+    for anchor in ('"\\d027\\d003"', '"\\d027\\d002"'):
+        w('< (CAPPASS CAPPASS) ; %s ; %s ; %s (CAPPASS 0 NUMMODE NUMOFF) >' % (q(up), anchor, dots(cells + '⠠⠄')))
+    w('< (CAPPASS CAPPASS) ; %s ; ; %s (NUMMODE NUMOFF) >' % (q(up), dots(cells)))
+    # the common case first: a capital followed by a small letter
+    w('< ; %s ; lo ; %s (NUMMODE NUMOFF) >' % (q(up), alone))
+    w('< ; %s ; ups seps upp seps upp ends ; %s (CAPPASS CAPPASS NUMMODE NUMOFF) >' % (q(up), dots('⠠⠠⠠' + cells)))
+    w('< ; %s ; up ; %s (CAPWORD CAPWORD NUMMODE NUMOFF) >' % (q(up), dots('⠠⠠' + cells)))
+    w('< ; %s ; ; %s (NUMMODE NUMOFF) >' % (q(up), alone))
+for lo in lowers:
+    cells, up = letters[lo]
+    letter_rules(lo, cells, up)
+    if up:
+        upper_rules(up, cells)
+print('\n'.join(out))
