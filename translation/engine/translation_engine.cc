@@ -17,8 +17,8 @@ using format::Condition;
 using format::Rule;
 using format::RuleTableView;
 
-constexpr std::size_t kPieceLimit = 1023;   // text or cells of one step
-constexpr std::size_t kConcatLimit = 1024;  // concatenated literal strings
+constexpr std::size_t kPieceLimit = 1023;  // text or cells of one step
+constexpr std::size_t kConcatLimit = kLiteralConcatLimit;
 constexpr std::size_t kNestedLimit = 1023;  // outputs of a nested translation
 constexpr std::size_t kGroupLimit = 4096;   // outputs of a recursion-list group
 constexpr char kNewLineCells[] = {0x40, 0x41};
@@ -46,6 +46,15 @@ uint8_t FoldedByte(const FoldMaps& fold, std::string_view s, std::size_t i,
 }
 
 bool FoldedEqual(const FoldMaps& fold, std::string_view a, std::string_view b) {
+  if (!fold.multi_byte) {
+    // Byte to byte through the fold map.
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (fold.fold[static_cast<uint8_t>(a[i])] != fold.fold[static_cast<uint8_t>(b[i])]) {
+        return false;
+      }
+    }
+    return true;
+  }
   std::size_t ca = 0, cb = 0;
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (FoldedByte(fold, a, i, &ca) != FoldedByte(fold, b, i, &cb)) return false;
@@ -53,9 +62,13 @@ bool FoldedEqual(const FoldMaps& fold, std::string_view a, std::string_view b) {
   return true;
 }
 
-void AppendCut(std::string* out, std::string_view piece, std::size_t limit) {
-  if (out->size() >= limit) return;
-  out->append(piece.substr(0, limit - out->size()));
+inline void AppendCut(std::string* out, std::string_view piece, std::size_t limit) {
+  const std::size_t size = out->size();
+  if (size + piece.size() <= limit) {
+    out->append(piece.data(), piece.size());
+  } else if (size < limit) {
+    out->append(piece.data(), limit - size);
+  }
 }
 
 class Engine {
@@ -95,7 +108,9 @@ class Engine {
   bool TestContext(LoadedTable& t, ColumnRef column, std::size_t pos, bool forward);
   void AddToCapture(std::string_view piece, bool forward);
 
-  bool TryMatchRule(LoadedTable& t, const Rule& rule, std::size_t* matched);
+  bool SingleLiteralMatches(const LoadedTable& t, std::string_view s) const;
+  bool MatchRuleColumn(LoadedTable& t, uint32_t index, const Rule& rule, std::size_t* length);
+  bool TryMatchRule(LoadedTable& t, uint32_t index, const Rule& rule, std::size_t* matched);
   bool TryContextRule(LoadedTable& t, const Rule& rule);
   void Fire(LoadedTable& t, const Rule& rule, std::size_t guard, std::size_t matched);
   bool SelectMatchRule(LoadedTable& t);
@@ -214,13 +229,22 @@ bool Engine::MatchAlternative(const LoadedTable& t, std::string_view s, std::siz
 
 bool Engine::MatchList(LoadedTable& t, uint32_t index, std::size_t pos, bool forward,
                        std::size_t* length) {
-  const format::ListRule rule = t.view.list_rule(index);
+  const LoadedTable::ListRuleData& data = t.list_rules[index];
+  const format::ListRule& rule = data.rule;
+  const std::string_view* alternatives = t.list_alternatives.data() + data.first_alternative;
   // One occurrence at `at`: the first alternative that fits (only `bound`
   // when it is set).
   auto occurrence = [&](std::size_t at, int64_t bound, int64_t* which, std::size_t* l) {
+    if (!data.any_byte) {
+      // Every alternative reads at least the byte next to `at`.
+      if (forward ? at >= input_.size() : at == 0) return false;
+      const auto b = static_cast<uint8_t>(input_[forward ? at : at - 1]);
+      const std::array<uint64_t, 4>& bytes = forward ? data.first_bytes : data.last_bytes;
+      if ((bytes[b >> 6] & (uint64_t{1} << (b & 63))) == 0) return false;
+    }
     for (uint32_t j = 0; j < rule.alternatives; ++j) {
       if (bound >= 0 && j != bound) continue;
-      const std::string_view s = t.view.string(t.view.list_member(rule.list, j));
+      const std::string_view s = alternatives[j];
       if (MatchAlternative(t, s, at, forward, l)) {
         *which = j;
         return true;
@@ -364,7 +388,32 @@ bool Engine::TestContext(LoadedTable& t, ColumnRef column, std::size_t pos, bool
   return false;
 }
 
-bool Engine::TryMatchRule(LoadedTable& t, const Rule& rule, std::size_t* matched) {
+// The single literal string of a match column at the position: bytes
+// compared as they are, or through the byte fold map (which is all a fold of
+// single-byte tables does). Multi-byte folds take the general path.
+bool Engine::SingleLiteralMatches(const LoadedTable& t, std::string_view s) const {
+  if (input_.size() - pos_ < s.size()) return false;
+  const char* here = input_.data() + pos_;
+  if (!FoldMatch(t)) return std::char_traits<char>::compare(here, s.data(), s.size()) == 0;
+  const std::array<uint8_t, 256>& fold = t.fold.fold;
+  for (std::size_t j = 0; j < s.size(); ++j) {
+    if (fold[static_cast<uint8_t>(here[j])] != fold[static_cast<uint8_t>(s[j])]) return false;
+  }
+  return true;
+}
+
+bool Engine::MatchRuleColumn(LoadedTable& t, uint32_t index, const Rule& rule,
+                             std::size_t* length) {
+  if (t.match_candidates[index].has_single_literal && !(FoldMatch(t) && t.fold.multi_byte)) {
+    const std::string_view s = t.single_literal[index];
+    if (!SingleLiteralMatches(t, s)) return false;
+    *length = s.size();
+    return true;
+  }
+  return MatchColumn(t, rule.match, length);
+}
+
+bool Engine::TryMatchRule(LoadedTable& t, uint32_t index, const Rule& rule, std::size_t* matched) {
   static constexpr std::array<const char*, 8> kOrders = {"MRL", "LMR", "RML", "MLR",
                                                          "MRL", "LRM", "RLM", "MRL"};
   const uint32_t order =
@@ -373,7 +422,7 @@ bool Engine::TryMatchRule(LoadedTable& t, const Rule& rule, std::size_t* matched
   std::size_t length = 0;
   for (const char* c = kOrders[order]; *c != '\0'; ++c) {
     if (*c == 'M') {
-      if (!match_done && !MatchColumn(t, rule.match, &length)) return false;
+      if (!match_done && !MatchRuleColumn(t, index, rule, &length)) return false;
       match_done = true;
     } else if (*c == 'L') {
       if (!TestContext(t, rule.left, pos_, false)) return false;
@@ -385,7 +434,7 @@ bool Engine::TryMatchRule(LoadedTable& t, const Rule& rule, std::size_t* matched
         if (t.view.column_kind(rule.match) == ColumnKind::kLiteral) {
           length = LiteralLength(t, rule.match);
         } else {
-          if (!MatchColumn(t, rule.match, &length)) return false;
+          if (!MatchRuleColumn(t, index, rule, &length)) return false;
           match_done = true;
         }
       }
@@ -458,8 +507,20 @@ void Engine::Fire(LoadedTable& t, const Rule& rule, std::size_t guard, std::size
       }
     }
   } else if (rule.cell_count >= 1) {
-    for (const char cell : view.cells(rule)) {
-      AppendCut(&step_text_, CellToCharacter(t.cells, static_cast<uint8_t>(cell), 0), kPieceLimit);
+    const std::string_view rule_cells = view.cells(rule);
+    if (!t.cells.utf8_texts && rule_cells.size() <= kPieceLimit) {
+      // One byte (or none) per cell: the text cannot pass the piece limit.
+      const BrailleMaps& maps = *t.cells.maps;
+      for (const char cell : rule_cells) {
+        const BrailleMaps::CharacterOf& entry =
+            maps.character_of[static_cast<uint8_t>(cell) & 0x3F];
+        if (entry.present) step_text_.push_back(static_cast<char>(entry.character));
+      }
+    } else {
+      for (const char cell : rule_cells) {
+        AppendCut(&step_text_, CellToCharacter(t.cells, static_cast<uint8_t>(cell), 0),
+                  kPieceLimit);
+      }
     }
   } else {
     AppendCut(&step_text_, matched_text, kPieceLimit);
@@ -486,7 +547,8 @@ bool Engine::SelectMatchRule(LoadedTable& t) {
     return true;
   }
   const RuleTableView& view = t.view;
-  const std::size_t context_count = view.context_rule_count();
+  const std::size_t context_count = t.context_rules.size();
+  const bool fast_literals = !(FoldMatch(t) && t.fold.multi_byte);
   // The input's first bytes as the rules' prefixes are compared with them.
   const std::size_t available = std::min<std::size_t>(input_.size() - pos_, 4);
   uint32_t here = 0;
@@ -494,19 +556,26 @@ bool Engine::SelectMatchRule(LoadedTable& t) {
     const auto c = static_cast<uint8_t>(input_[pos_ + j]);
     here |= uint32_t{FoldMatch(t) ? t.fold.fold[c] : c} << (8 * j);
   }
+  const uint32_t options = OptionsInForce(t);
+  const LoadedTable::MatchCandidate* candidates = t.match_candidates.data();
   auto try_range = [&](uint32_t from, uint32_t count) {
     for (uint32_t i = from; i < from + count; ++i) {
-      const std::size_t n = t.match_prefix_length[i];
-      if (n != 0) {
-        if (n > available) continue;
-        const uint32_t mask = n == 4 ? 0xFFFFFFFFu : (1u << (8 * n)) - 1;
-        if ((here & mask) != t.match_prefix[i]) continue;
+      const LoadedTable::MatchCandidate& c = candidates[i];
+      if (c.prefix_length > available || (here & c.prefix_mask) != c.prefix) continue;
+      if ((options & c.test_mask) != c.test_value) continue;
+      const Rule& rule = t.match_rules[i];
+      if (fast_literals && c.literal_only) {
+        // No contexts and one literal string: every column order comes to
+        // this one comparison.
+        const std::string_view s = t.single_literal[i];
+        if (s.empty() || !SingleLiteralMatches(t, s)) continue;
+        handle_.capture_flags.fill(0);
+        Fire(t, rule, context_count + i, s.size());
+        return true;
       }
-      if (!ConditionHolds(t, view.match_condition(i))) continue;
-      const Rule rule = view.match_rule(i);
       handle_.capture_flags.fill(0);
       std::size_t matched = 0;
-      if (TryMatchRule(t, rule, &matched)) {
+      if (TryMatchRule(t, i, rule, &matched)) {
         Fire(t, rule, context_count + i, matched);
         return true;
       }
@@ -525,13 +594,14 @@ bool Engine::SelectMatchRule(LoadedTable& t) {
       const utf8::Decoded d = utf8::DecodeOne(rest);
       if (d.length != 0) key = d.code_point;
     }
-    const format::BucketRange leading = view.narrow_bucket(format::kBucketLeadingPatterns);
+    const format::BucketRange leading = t.narrow_buckets[format::kBucketLeadingPatterns];
     if (try_range(leading.first, leading.count)) return true;
     if (key != format::kBucketLeadingPatterns && key != format::kBucketTrailingPatterns) {
-      const format::BucketRange own = view.FindBucket(key);
+      const format::BucketRange own =
+          key < t.narrow_buckets.size() ? t.narrow_buckets[key] : view.FindBucket(key);
       if (try_range(own.first, own.count)) return true;
     }
-    const format::BucketRange trailing = view.narrow_bucket(format::kBucketTrailingPatterns);
+    const format::BucketRange trailing = t.narrow_buckets[format::kBucketTrailingPatterns];
     if (try_range(trailing.first, trailing.count)) return true;
   }
   handle_.capture_flags.fill(0);
@@ -540,9 +610,8 @@ bool Engine::SelectMatchRule(LoadedTable& t) {
 }
 
 bool Engine::SelectContextRule(LoadedTable& t) {
-  const RuleTableView& view = t.view;
-  for (uint32_t i = 0; i < view.context_rule_count(); ++i) {
-    const Rule rule = view.context_rule(i);
+  for (uint32_t i = 0; i < t.context_rules.size(); ++i) {
+    const Rule& rule = t.context_rules[i];
     if (!ConditionHolds(t, rule.condition)) continue;
     handle_.capture_flags.fill(0);
     if (TryContextRule(t, rule)) {
