@@ -187,6 +187,44 @@ TEST_F(EngineTest, ListRuleMarks) {
   }
 }
 
+// List rules in contexts: forwards an alternative is found by its first
+// byte, backwards by its last; empty alternatives and anchors read none.
+TEST_F(EngineTest, ListRuleContextsOnBothSides) {
+  struct Case {
+    std::vector<std::string> alternatives;
+    bool left;
+    std::string input, text;
+  };
+  const std::string end_of_text = "\x1b\x03", start_of_paragraph = "\x1b\x01";
+  const Case cases[] = {
+      {{"x", "yz"}, false, "ayz", "Pyz"},
+      {{"x", "yz"}, false, "ay", "ay"},
+      {{"x", "yz"}, false, "a", "a"},
+      {{"x", end_of_text}, false, "a", "P"},
+      {{"x", end_of_text}, false, "ab", "ab"},
+      {{"", "x"}, false, "ab", "Pb"},
+      {{"x", "zy"}, true, "zya", "zyP"},
+      {{"x", "zy"}, true, "yza", "yza"},
+      {{"x", "zy"}, true, "a", "a"},
+      {{"x", start_of_paragraph}, true, "a", "P"},
+      {{"x", start_of_paragraph}, true, "ba", "ba"},
+  };
+  for (const Case& c : cases) {
+    TableBuilder b = Builder();
+    b.table().flags |= 27u << 16;
+    const format::ColumnRef context = b.Pattern({b.ListElement(c.alternatives, 1, 0)});
+    auto rule = b.Match("a");
+    if (c.left) {
+      rule.LeftColumn(context);
+    } else {
+      rule.RightColumn(context);
+    }
+    rule.Text("P").Cells("\x0f");
+    Handle h = Load(b);
+    EXPECT_EQ(Translate(h.get(), c.input).text, c.text) << c.left << " " << c.input;
+  }
+}
+
 TEST_F(EngineTest, CaptureAndParameterReference) {
   TableBuilder b = Builder();
   b.table().flags |= 27u << 16;
