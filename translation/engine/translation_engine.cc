@@ -45,9 +45,17 @@ uint8_t FoldedByte(const FoldMaps& fold, std::string_view s, std::size_t i,
   return b;
 }
 
+bool AllAscii(const char* s, std::size_t n) {
+  uint8_t any = 0;
+  for (std::size_t i = 0; i < n; ++i) any |= static_cast<uint8_t>(s[i]);
+  return any < 0x80;
+}
+
+// REQUIRES: a.size() == b.size()
 bool FoldedEqual(const FoldMaps& fold, std::string_view a, std::string_view b) {
-  if (!fold.multi_byte) {
-    // Byte to byte through the fold map.
+  // Single bytes fold byte to byte through the fold map, and so do the ASCII
+  // bytes of a multi-byte table, which start no character of several bytes.
+  if (!fold.multi_byte || (AllAscii(a.data(), a.size()) && AllAscii(b.data(), b.size()))) {
     for (std::size_t i = 0; i < a.size(); ++i) {
       if (fold.fold[static_cast<uint8_t>(a[i])] != fold.fold[static_cast<uint8_t>(b[i])]) {
         return false;
@@ -235,17 +243,22 @@ bool Engine::MatchList(LoadedTable& t, uint32_t index, std::size_t pos, bool for
   // One occurrence at `at`: the first alternative that fits (only `bound`
   // when it is set).
   auto occurrence = [&](std::size_t at, int64_t bound, int64_t* which, std::size_t* l) {
-    if (!data.any_byte) {
-      // Every alternative reads at least the byte next to `at`.
-      if (forward ? at >= input_.size() : at == 0) return false;
-      const auto b = static_cast<uint8_t>(input_[forward ? at : at - 1]);
-      const std::array<uint64_t, 4>& bytes = forward ? data.first_bytes : data.last_bytes;
-      if ((bytes[b >> 6] & (uint64_t{1} << (b & 63))) == 0) return false;
+    if (bound >= 0) {
+      if (!MatchAlternative(t, alternatives[bound], at, forward, l)) return false;
+      *which = bound;
+      return true;
     }
-    for (uint32_t j = 0; j < rule.alternatives; ++j) {
-      if (bound >= 0 && j != bound) continue;
-      const std::string_view s = alternatives[j];
-      if (MatchAlternative(t, s, at, forward, l)) {
+    // Only the alternatives that can begin (or end) with the byte next to
+    // `at`, in list order.
+    std::size_t key = 256;
+    if (forward ? at < input_.size() : at > 0 && at <= input_.size()) {
+      key = static_cast<uint8_t>(input_[forward ? at : at - 1]);
+    }
+    const std::size_t bucket = data.first_offset + (forward ? 0 : LoadedTable::kListBuckets) + key;
+    const uint32_t* offsets = t.list_candidate_offsets.data();
+    for (uint32_t k = offsets[bucket]; k < offsets[bucket + 1]; ++k) {
+      const uint32_t j = t.list_candidates[k];
+      if (MatchAlternative(t, alternatives[j], at, forward, l)) {
         *which = j;
         return true;
       }
@@ -388,23 +401,18 @@ bool Engine::TestContext(LoadedTable& t, ColumnRef column, std::size_t pos, bool
   return false;
 }
 
-// The single literal string of a match column at the position: bytes
-// compared as they are, or through the byte fold map (which is all a fold of
-// single-byte tables does). Multi-byte folds take the general path.
+// The single literal string of a match column at the position, as
+// MatchString compares it.
 bool Engine::SingleLiteralMatches(const LoadedTable& t, std::string_view s) const {
   if (input_.size() - pos_ < s.size()) return false;
-  const char* here = input_.data() + pos_;
-  if (!FoldMatch(t)) return std::char_traits<char>::compare(here, s.data(), s.size()) == 0;
-  const std::array<uint8_t, 256>& fold = t.fold.fold;
-  for (std::size_t j = 0; j < s.size(); ++j) {
-    if (fold[static_cast<uint8_t>(here[j])] != fold[static_cast<uint8_t>(s[j])]) return false;
-  }
-  return true;
+  const std::string_view here = input_.substr(pos_, s.size());
+  if (!FoldMatch(t)) return here == s;
+  return FoldedEqual(t.fold, here, s);
 }
 
 bool Engine::MatchRuleColumn(LoadedTable& t, uint32_t index, const Rule& rule,
                              std::size_t* length) {
-  if (t.match_candidates[index].has_single_literal && !(FoldMatch(t) && t.fold.multi_byte)) {
+  if (t.match_candidates[index].has_single_literal) {
     const std::string_view s = t.single_literal[index];
     if (!SingleLiteralMatches(t, s)) return false;
     *length = s.size();
@@ -548,23 +556,28 @@ bool Engine::SelectMatchRule(LoadedTable& t) {
   }
   const RuleTableView& view = t.view;
   const std::size_t context_count = t.context_rules.size();
-  const bool fast_literals = !(FoldMatch(t) && t.fold.multi_byte);
   // The input's first bytes as the rules' prefixes are compared with them.
+  // A fold of multi-byte characters sees other bytes than the fold map
+  // gives: there the prefixes are compared only when the bytes are ASCII.
   const std::size_t available = std::min<std::size_t>(input_.size() - pos_, 4);
   uint32_t here = 0;
   for (std::size_t j = 0; j < available; ++j) {
     const auto c = static_cast<uint8_t>(input_[pos_ + j]);
     here |= uint32_t{FoldMatch(t) ? t.fold.fold[c] : c} << (8 * j);
   }
+  const bool prefixes_apply =
+      !(FoldMatch(t) && t.fold.multi_byte) || AllAscii(input_.data() + pos_, available);
   const uint32_t options = OptionsInForce(t);
   const LoadedTable::MatchCandidate* candidates = t.match_candidates.data();
   auto try_range = [&](uint32_t from, uint32_t count) {
     for (uint32_t i = from; i < from + count; ++i) {
       const LoadedTable::MatchCandidate& c = candidates[i];
-      if (c.prefix_length > available || (here & c.prefix_mask) != c.prefix) continue;
+      if (c.prefix_length > available || ((here & c.prefix_mask) != c.prefix && prefixes_apply)) {
+        continue;
+      }
       if ((options & c.test_mask) != c.test_value) continue;
       const Rule& rule = t.match_rules[i];
-      if (fast_literals && c.literal_only) {
+      if (c.literal_only) {
         // No contexts and one literal string: every column order comes to
         // this one comparison.
         const std::string_view s = t.single_literal[i];

@@ -264,6 +264,44 @@ TEST_F(EngineTest, FoldedRuleStartingWithTheFoldedCharacterIsFoundOnlyByTheFullS
   }
 }
 
+// A UTF-8 table folds ASCII bytes through the fold map and other
+// characters whole, in the match column and in the contexts.
+TEST_F(EngineTest, FoldingInAUtf8Table) {
+  TableBuilder b(format::kUtf8Charset);
+  b.table().flags |= format::kCodeTableNorthAmerican | (27u << 16);
+  b.Equivalence({"a", "\xC3\xA9"}, {"A", "\xC3\x89"});  // a e-acute, A E-acute
+  b.Match("ab").Text("X").Cells("\x01");
+  b.Match(
+       "\xC3\xA9"
+       "a")
+      .Text("Y")
+      .Cells("\x02");
+  b.Match("c").Right("a").Text("Z").Cells("\x03");
+  Handle h = Load(b);
+  ASSERT_NE(h, nullptr);
+  ASSERT_TRUE(h->first()->fold.multi_byte);
+  struct Case {
+    std::string input, text;
+  };
+  const Case cases[] = {
+      {"ab", "X"},
+      {"Ab", "X"},
+      {"\xC3\xA9"
+       "a",
+       "Y"},
+      {"\xC3\x89"
+       "A",
+       "Y"},
+      {"\xC3\x89"
+       "b",
+       "\xC3\x89"
+       "b"},
+      {"cA", "ZA"},
+      {"cb", "cb"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Translate(h.get(), c.input).text, c.text) << c.input;
+}
+
 TEST_F(EngineTest, UnknownElementWarnsOncePerTableAndTheRuleFails) {
   platform::CapturingMessageHost messages;
   for (const int32_t kind : {-9, 0}) {

@@ -273,20 +273,26 @@ void PrepareTable(TranslationHandle* handle, LoadedTable* table, uint32_t option
         c.literal_only = rule.left.count == 0 && rule.right.count == 0;
       }
     }
-    if (folds && table->fold.multi_byte) continue;
     for (uint32_t k = 0; k < n; ++k) {
       const std::string_view s = view.string(match.start + k);
       if (s.empty()) continue;
       // Anchors read no text; a string past the concatenation limit is cut.
+      // A fold of multi-byte characters folds ASCII bytes byte by byte
+      // only: a prefix holds ASCII bytes there.
       if (!is_anchor(s) && s.size() <= kLiteralConcatLimit) {
-        const std::size_t length = std::min<std::size_t>(s.size(), 4);
+        std::size_t length = std::min<std::size_t>(s.size(), 4);
+        if (folds && table->fold.multi_byte) {
+          std::size_t ascii = 0;
+          while (ascii < length && static_cast<uint8_t>(s[ascii]) < 0x80) ++ascii;
+          length = ascii;
+        }
         uint32_t prefix = 0;
         for (std::size_t j = 0; j < length; ++j) {
           const auto b = static_cast<uint8_t>(s[j]);
           prefix |= uint32_t{folds ? table->fold.fold[b] : b} << (8 * j);
         }
         c.prefix = prefix;
-        c.prefix_mask = length == 4 ? 0xFFFFFFFFu : (1u << (8 * length)) - 1;
+        c.prefix_mask = length == 4 ? 0xFFFFFFFFu : (1u << (8 * length)) - 1u;
         c.prefix_length = static_cast<uint8_t>(length);
       }
       break;
@@ -294,22 +300,34 @@ void PrepareTable(TranslationHandle* handle, LoadedTable* table, uint32_t option
   }
   table->list_rules.resize(view.list_rule_count());
   table->list_alternatives.clear();
+  table->list_candidate_offsets.clear();
+  table->list_candidates.clear();
+  constexpr std::size_t kBuckets = LoadedTable::kListBuckets;
   for (uint32_t i = 0; i < view.list_rule_count(); ++i) {
     LoadedTable::ListRuleData& d = table->list_rules[i];
     d.rule = view.list_rule(i);
     d.first_alternative = static_cast<uint32_t>(table->list_alternatives.size());
     for (uint32_t j = 0; j < d.rule.alternatives; ++j) {
-      const std::string_view s = view.string(view.list_member(d.rule.list, j));
-      table->list_alternatives.push_back(s);
-      if (s.empty() || is_anchor(s)) {
-        d.any_byte = true;
-        continue;
-      }
-      const auto first = static_cast<uint8_t>(s.front());
-      const auto last = static_cast<uint8_t>(s.back());
-      d.first_bytes[first >> 6] |= uint64_t{1} << (first & 63);
-      d.last_bytes[last >> 6] |= uint64_t{1} << (last & 63);
+      table->list_alternatives.push_back(view.string(view.list_member(d.rule.list, j)));
     }
+    const std::string_view* alternatives = table->list_alternatives.data() + d.first_alternative;
+    d.first_offset = static_cast<uint32_t>(table->list_candidate_offsets.size());
+    for (const bool forward : {true, false}) {
+      for (std::size_t key = 0; key < kBuckets; ++key) {
+        table->list_candidate_offsets.push_back(
+            static_cast<uint32_t>(table->list_candidates.size()));
+        for (uint32_t j = 0; j < d.rule.alternatives; ++j) {
+          const std::string_view s = alternatives[j];
+          const bool reads_no_byte = s.empty() || is_anchor(s);
+          const bool fits =
+              reads_no_byte ||
+              (key < 256 && static_cast<uint8_t>(forward ? s.front() : s.back()) == key);
+          if (fits) table->list_candidates.push_back(j);
+        }
+      }
+      if (!forward) break;
+    }
+    table->list_candidate_offsets.push_back(static_cast<uint32_t>(table->list_candidates.size()));
   }
   for (uint32_t key = 0; key < table->narrow_buckets.size(); ++key) {
     table->narrow_buckets[key] = view.narrow_bucket(key);

@@ -101,18 +101,23 @@ struct LoadedTable {
   std::vector<format::Rule> match_rules;
   std::vector<std::string_view> single_literal;  // per match rule; see above
   // Per list rule: its record, where its alternatives' strings start in
-  // `list_alternatives`, and the bytes an alternative can begin with (read
-  // forwards) or end with (read backwards): an occurrence at any other byte
-  // cannot match. `any_byte` when an alternative is empty or an anchor,
-  // which read no byte.
+  // `list_alternatives`, and where its candidate lists start in
+  // `list_candidates`. An occurrence read forwards can only be an
+  // alternative that begins with the byte after the position, read
+  // backwards one that ends with the byte before it, or an empty or anchor
+  // alternative, which reads no byte. For each direction and each byte
+  // (256: no byte there) the list holds those alternatives in list order:
+  // kListBuckets + 1 offsets into `list_candidates` per direction, forwards
+  // first.
+  static constexpr std::size_t kListBuckets = 257;
   struct ListRuleData {
     format::ListRule rule;
     uint32_t first_alternative = 0;
-    std::array<uint64_t, 4> first_bytes{};
-    std::array<uint64_t, 4> last_bytes{};
-    bool any_byte = false;
+    uint32_t first_offset = 0;  // into list_candidate_offsets
   };
   std::vector<ListRuleData> list_rules;
+  std::vector<uint32_t> list_candidate_offsets;
+  std::vector<uint32_t> list_candidates;  // alternative numbers within the rule
   std::vector<std::string_view> list_alternatives;
   // Narrow buckets 0 ... 255 as match rule ranges.
   std::array<format::BucketRange, format::kNarrowBucketCount> narrow_buckets{};
