@@ -107,7 +107,10 @@ void ConvertLine(TranslationHandle* handle, std::string_view input, bool want_te
     const bool controls_pass = t.view.version() >= format::kVersionRecursion &&
                                (t.extended_flags & format::kExtFlagRecursionLists) != 0;
     const bool need_text = want_text || (want_cells && controls_pass);
+    // Room for the usual outputs, which are no longer than the input.
     std::string cells;
+    if (want_cells) cells.reserve(work.size() + 16);
+    if (need_text) out->text.reserve(work.size() + 16);
     TranslateLine({handle, work, need_text ? &out->text : nullptr, need_text ? capacity : 0,
                    want_cells ? &cells : nullptr, want_cells ? capacity : 0, line_flag});
     if (want_cells) {
@@ -287,9 +290,14 @@ bool ConvertLineUtf8(TranslationHandle* handle, std::string_view utf8, bool want
     // A zero byte ends the line, as it ends the C string of the byte form.
     std::string_view piece = rest.substr(0, length);
     piece = piece.substr(0, piece.find('\0'));
-    ConvertLine(handle, piece, want_text, want_cells, format, form_feeds, line_flag, &chunk);
-    out->text += chunk.text;
-    out->cells += chunk.cells;
+    // A line of one chunk is converted in place.
+    const bool whole = out->text.empty() && out->cells.empty() && length == rest.size();
+    LineOutputs* target = whole ? out : &chunk;
+    ConvertLine(handle, piece, want_text, want_cells, format, form_feeds, line_flag, target);
+    if (!whole) {
+      out->text += chunk.text;
+      out->cells += chunk.cells;
+    }
     rest.remove_prefix(length);
   }
   if (want_text) out->text = TableBytesToUtf8(*handle, out->text);

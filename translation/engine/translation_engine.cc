@@ -135,6 +135,8 @@ class Engine {
   uint32_t& options_word_ = State().options_word;
   std::size_t pos_ = 0;
   int capture_slot_ = -1;
+  // The rules' prefixes are compared at this position (SelectMatchRule).
+  bool prefixes_apply_ = false;
 
   // The step result.
   std::size_t consumed_ = 0;
@@ -412,9 +414,10 @@ bool Engine::SingleLiteralMatches(const LoadedTable& t, std::string_view s) cons
 
 bool Engine::MatchRuleColumn(LoadedTable& t, uint32_t index, const Rule& rule,
                              std::size_t* length) {
-  if (t.match_candidates[index].has_single_literal) {
+  const LoadedTable::MatchCandidate& c = t.match_candidates[index];
+  if (c.has_single_literal) {
     const std::string_view s = t.single_literal[index];
-    if (!SingleLiteralMatches(t, s)) return false;
+    if (!(c.prefix_is_whole && prefixes_apply_) && !SingleLiteralMatches(t, s)) return false;
     *length = s.size();
     return true;
   }
@@ -567,6 +570,7 @@ bool Engine::SelectMatchRule(LoadedTable& t) {
   }
   const bool prefixes_apply =
       !(FoldMatch(t) && t.fold.multi_byte) || AllAscii(input_.data() + pos_, available);
+  prefixes_apply_ = prefixes_apply;
   const uint32_t options = OptionsInForce(t);
   const LoadedTable::MatchCandidate* candidates = t.match_candidates.data();
   auto try_range = [&](uint32_t from, uint32_t count) {
@@ -581,7 +585,9 @@ bool Engine::SelectMatchRule(LoadedTable& t) {
         // No contexts and one literal string: every column order comes to
         // this one comparison.
         const std::string_view s = t.single_literal[i];
-        if (s.empty() || !SingleLiteralMatches(t, s)) continue;
+        if (s.empty() || (!(c.prefix_is_whole && prefixes_apply) && !SingleLiteralMatches(t, s))) {
+          continue;
+        }
         handle_.capture_flags.fill(0);
         Fire(t, rule, context_count + i, s.size());
         return true;
@@ -608,14 +614,14 @@ bool Engine::SelectMatchRule(LoadedTable& t) {
       if (d.length != 0) key = d.code_point;
     }
     const format::BucketRange leading = t.narrow_buckets[format::kBucketLeadingPatterns];
-    if (try_range(leading.first, leading.count)) return true;
+    if (leading.count != 0 && try_range(leading.first, leading.count)) return true;
     if (key != format::kBucketLeadingPatterns && key != format::kBucketTrailingPatterns) {
       const format::BucketRange own =
           key < t.narrow_buckets.size() ? t.narrow_buckets[key] : view.FindBucket(key);
       if (try_range(own.first, own.count)) return true;
     }
     const format::BucketRange trailing = t.narrow_buckets[format::kBucketTrailingPatterns];
-    if (try_range(trailing.first, trailing.count)) return true;
+    if (trailing.count != 0 && try_range(trailing.first, trailing.count)) return true;
   }
   handle_.capture_flags.fill(0);
   DefaultTreatment(t);
@@ -787,6 +793,9 @@ void Engine::Run(std::string* text, std::size_t text_capacity, std::string* cell
   while (pos_ < input_.size()) {
     for (std::size_t i = tables.size(); i-- > 0;) {
       LoadedTable& t = *tables[i];
+      // Outside a candidate's test the capture flags are clear: a table
+      // without context rules has nothing to do here.
+      if (t.context_rules.empty()) continue;
       if ((t.load_flags & kLoadContextRules) != 0 && SelectContextRule(t)) {
         append();
         break;

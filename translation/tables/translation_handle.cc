@@ -294,6 +294,7 @@ void PrepareTable(TranslationHandle* handle, LoadedTable* table, uint32_t option
         c.prefix = prefix;
         c.prefix_mask = length == 4 ? 0xFFFFFFFFu : (1u << (8 * length)) - 1u;
         c.prefix_length = static_cast<uint8_t>(length);
+        c.prefix_is_whole = c.has_single_literal && length == s.size();
       }
       break;
     }

@@ -93,6 +93,9 @@ struct LoadedTable {
     bool has_single_literal = false;
     // ... and the rule has no contexts: the comparison decides it.
     bool literal_only = false;
+    // The prefix is that whole single literal: where the prefix is compared
+    // and fits, the literal matches.
+    bool prefix_is_whole = false;
   };
   std::vector<MatchCandidate> match_candidates;
   // The rule records decoded once at load: the engine reads these instead
