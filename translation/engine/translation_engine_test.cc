@@ -302,6 +302,37 @@ TEST_F(EngineTest, FoldingInAUtf8Table) {
   for (const Case& c : cases) EXPECT_EQ(Translate(h.get(), c.input).text, c.text) << c.input;
 }
 
+// Match columns that are patterns beginning with a string, as compiled
+// tables write them, with and without folding.
+TEST_F(EngineTest, PatternsBeginningWithAString) {
+  for (const bool fold : {true, false}) {
+    TableBuilder b = Builder();
+    b.table().flags |= 27u << 16;
+    b.Equivalence({"b"}, {"B"});
+    b.MatchColumn(b.Pattern({b.StringElement("ab")})).Text("P").Cells("\x0f");
+    b.Match("a").Text("L").Cells("\x07");
+    b.MatchColumn(b.Pattern({{0, format::kElementCaptureStart},
+                             b.StringElement("cb"),
+                             {0, format::kElementCaptureEnd}}))
+        .Text("C")
+        .Cells("\x09");
+    b.MatchColumn(b.Pattern({b.StringElement("")})).Text("E").Cells("\x01");
+    Handle h = Load(b, fold ? kLoadRuleFile : kLoadContextRules | kLoadMatchRules);
+    ASSERT_NE(h, nullptr);
+    struct Case {
+      std::string input, folded, unfolded;
+    };
+    const Case cases[] = {
+        {"ab", "P", "P"}, {"aB", "P", "LB"}, {"a", "L", "L"},      {"cB", "C", "cB"},
+        {"cb", "C", "C"}, {"c", "c", "c"},   {"abab", "PP", "PP"},
+    };
+    for (const Case& c : cases) {
+      EXPECT_EQ(Translate(h.get(), c.input).text, fold ? c.folded : c.unfolded)
+          << fold << " " << c.input;
+    }
+  }
+}
+
 TEST_F(EngineTest, UnknownElementWarnsOncePerTableAndTheRuleFails) {
   platform::CapturingMessageHost messages;
   for (const int32_t kind : {-9, 0}) {

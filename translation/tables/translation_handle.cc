@@ -263,40 +263,63 @@ void PrepareTable(TranslationHandle* handle, LoadedTable* table, uint32_t option
     c.test_mask = rule.condition.test_mask & format::kConditionCallerMask;
     c.test_value = rule.condition.test_value & c.test_mask;
     const format::ColumnRef match = rule.match;
-    if (view.column_kind(match) != format::ColumnKind::kLiteral) continue;
+    const format::ColumnKind kind = view.column_kind(match);
     const uint32_t n = RuleTableView::column_length(match);
-    if (n == 1) {
-      const std::string_view s = view.string(match.start);
-      if (!is_anchor(s) && s.size() <= kLiteralConcatLimit) {
-        table->single_literal[i] = s;
-        c.has_single_literal = true;
-        c.literal_only = rule.left.count == 0 && rule.right.count == 0;
+    // The string a match of the column begins with: a literal's first
+    // non-empty string (within the concatenation limit), or a pattern's
+    // first element that reads text when it is a non-empty string. A pattern
+    // of one string element matches as a literal of that string does.
+    std::string_view first;
+    if (kind == format::ColumnKind::kLiteral) {
+      if (n == 1) {
+        const std::string_view s = view.string(match.start);
+        if (!is_anchor(s) && s.size() <= kLiteralConcatLimit) {
+          table->single_literal[i] = s;
+          c.has_single_literal = true;
+        }
+      }
+      for (uint32_t k = 0; k < n; ++k) {
+        const std::string_view s = view.string(match.start + k);
+        if (s.empty()) continue;
+        if (s.size() <= kLiteralConcatLimit) first = s;
+        break;
+      }
+    } else if (kind == format::ColumnKind::kPattern) {
+      for (uint32_t k = 0; k < n; ++k) {
+        const format::PatternElement e = view.pattern_element(match.start + k);
+        if (e.kind == format::kElementCaptureStart || e.kind == format::kElementCaptureEnd) {
+          continue;
+        }
+        if (e.kind == format::kElementString) {
+          const std::string_view s = view.string(static_cast<uint32_t>(e.argument));
+          first = s;
+          if (n == 1 && !is_anchor(s) && s.size() <= kLiteralConcatLimit) {
+            table->single_literal[i] = s;
+            c.has_single_literal = true;
+          }
+        }
+        break;
       }
     }
-    for (uint32_t k = 0; k < n; ++k) {
-      const std::string_view s = view.string(match.start + k);
-      if (s.empty()) continue;
-      // Anchors read no text; a string past the concatenation limit is cut.
-      // A fold of multi-byte characters folds ASCII bytes byte by byte
-      // only: a prefix holds ASCII bytes there.
-      if (!is_anchor(s) && s.size() <= kLiteralConcatLimit) {
-        std::size_t length = std::min<std::size_t>(s.size(), 4);
-        if (folds && table->fold.multi_byte) {
-          std::size_t ascii = 0;
-          while (ascii < length && static_cast<uint8_t>(s[ascii]) < 0x80) ++ascii;
-          length = ascii;
-        }
-        uint32_t prefix = 0;
-        for (std::size_t j = 0; j < length; ++j) {
-          const auto b = static_cast<uint8_t>(s[j]);
-          prefix |= uint32_t{folds ? table->fold.fold[b] : b} << (8 * j);
-        }
-        c.prefix = prefix;
-        c.prefix_mask = length == 4 ? 0xFFFFFFFFu : (1u << (8 * length)) - 1u;
-        c.prefix_length = static_cast<uint8_t>(length);
-        c.prefix_is_whole = c.has_single_literal && length == s.size();
+    c.literal_only = c.has_single_literal && rule.left.count == 0 && rule.right.count == 0;
+    // Anchors read no text. A fold of multi-byte characters folds ASCII
+    // bytes byte by byte only: a prefix holds ASCII bytes there.
+    if (!first.empty() && !is_anchor(first)) {
+      std::size_t length = std::min<std::size_t>(first.size(), 4);
+      if (folds && table->fold.multi_byte) {
+        std::size_t ascii = 0;
+        while (ascii < length && static_cast<uint8_t>(first[ascii]) < 0x80) ++ascii;
+        length = ascii;
       }
-      break;
+      uint32_t prefix = 0;
+      for (std::size_t j = 0; j < length; ++j) {
+        const auto b = static_cast<uint8_t>(first[j]);
+        prefix |= uint32_t{folds ? table->fold.fold[b] : b} << (8 * j);
+      }
+      c.prefix = prefix;
+      c.prefix_mask = length == 4 ? 0xFFFFFFFFu : (1u << (8 * length)) - 1u;
+      c.prefix_length = static_cast<uint8_t>(length);
+      c.prefix_is_whole = c.has_single_literal && length == first.size();
     }
   }
   table->list_rules.resize(view.list_rule_count());

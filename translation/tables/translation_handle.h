@@ -76,20 +76,21 @@ struct LoadedTable {
   std::vector<uint32_t> library_ids;
   std::vector<bool> library_id_known;
   // What the engine reads first of every candidate match rule, in one
-  // record per rule: up to the first 4 bytes of a literal match column as
-  // the comparison sees them (folded when the load folds single bytes) with
-  // the mask of those bytes (a zero mask when the column is no such literal
-  // or the fold works on whole multi-byte characters), and the caller part
-  // of the rule's condition. Lets the engine pass over a rule that cannot
-  // match without reading it.
+  // record per rule: up to the first 4 bytes of the string a match column
+  // begins with (see the loader) as the comparison sees them (folded when
+  // the load folds) with the mask of those bytes (a zero mask when the
+  // column begins with no such string; a fold of multi-byte characters keeps
+  // only ASCII bytes), and the caller part of the rule's condition. Lets the
+  // engine pass over a rule that cannot match without reading it.
   struct MatchCandidate {
     uint32_t prefix = 0;
     uint32_t prefix_mask = 0;
     uint32_t test_mask = 0;  // condition test mask, caller bits only
     uint32_t test_value = 0;
     uint8_t prefix_length = 0;
-    // The match column is one literal string (no anchor, within the
-    // concatenation limit): `single_literal` of the rule holds it.
+    // The match column is one literal string or a pattern of one string
+    // element (no anchor, within the concatenation limit): `single_literal`
+    // of the rule holds it.
     bool has_single_literal = false;
     // ... and the rule has no contexts: the comparison decides it.
     bool literal_only = false;
