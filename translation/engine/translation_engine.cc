@@ -70,7 +70,8 @@ bool FoldedEqual(const FoldMaps& fold, std::string_view a, std::string_view b) {
   return true;
 }
 
-inline void AppendCut(std::string* out, std::string_view piece, std::size_t limit) {
+[[gnu::always_inline]] inline void AppendCut(std::string* out, std::string_view piece,
+                                             std::size_t limit) {
   const std::size_t size = out->size();
   if (size + piece.size() <= limit) {
     out->append(piece.data(), piece.size());
@@ -468,10 +469,14 @@ bool Engine::TryContextRule(LoadedTable& t, const Rule& rule) {
 }
 
 void Engine::Fire(LoadedTable& t, const Rule& rule, std::size_t guard, std::size_t matched) {
-  for (std::size_t k = 0; k < kSlotCount; ++k) {
-    if (handle_.capture_flags[k] != 0) {
-      handle_.saved[k] = handle_.slots[k];
-      handle_.capture_flags[k] = 0;
+  uint32_t any_capture = 0;
+  for (const uint32_t flag : handle_.capture_flags) any_capture |= flag;
+  if (any_capture != 0) {
+    for (std::size_t k = 0; k < kSlotCount; ++k) {
+      if (handle_.capture_flags[k] != 0) {
+        handle_.saved[k] = handle_.slots[k];
+        handle_.capture_flags[k] = 0;
+      }
     }
   }
   const RuleTableView& view = t.view;
