@@ -12,16 +12,6 @@ constexpr uint8_t kEscapePrefix = 0x40;
 constexpr uint8_t kEscapeNewLine = 0x41;
 constexpr uint8_t kEscapeNewPage = 0x42;
 
-void AppendUnicodeBraille(uint8_t cell, std::string* out) {
-  if (cell == 0) {
-    out->push_back(' ');
-    return;
-  }
-  out->push_back(static_cast<char>(0xE2));
-  out->push_back(static_cast<char>(0xA0 | (cell >> 6)));
-  out->push_back(static_cast<char>(0x80 | (cell & 0x3F)));
-}
-
 }  // namespace
 
 CellFormat CellFormat::FromArgument(const void* cell_table) {
@@ -33,6 +23,12 @@ CellFormat CellFormat::FromArgument(const void* cell_table) {
 }
 
 void FormatCells(std::string_view cells, const CellFormat& format, std::string* out) {
+  // Each cell takes at most 3 bytes (a Unicode braille character, or a mode
+  // character and the at-coded cell): room for all, cut to what was written.
+  const std::size_t base = out->size();
+  out->resize(base + 3 * cells.size());
+  char* const begin = out->data() + base;
+  char* w = begin;
   bool eight_dot_run = false;
   for (std::size_t i = 0; i < cells.size(); ++i) {
     auto cell = static_cast<uint8_t>(cells[i]);
@@ -40,25 +36,32 @@ void FormatCells(std::string_view cells, const CellFormat& format, std::string* 
       if (++i == cells.size()) break;  // a prefix with nothing after it
       cell = static_cast<uint8_t>(cells[i]);
       if (cell == kEscapeNewLine || cell == kEscapeNewPage) {
-        out->push_back(cell == kEscapeNewLine ? '\n' : '\f');
+        *w++ = cell == kEscapeNewLine ? '\n' : '\f';
         continue;
       }
     }
     if (format.kind == CellFormat::Kind::kUnicodeBraille) {
-      AppendUnicodeBraille(cell, out);
+      if (cell == 0) {
+        *w++ = ' ';
+      } else {
+        *w++ = static_cast<char>(0xE2);
+        *w++ = static_cast<char>(0xA0 | (cell >> 6));
+        *w++ = static_cast<char>(0x80 | (cell & 0x3F));
+      }
       continue;
     }
     if (format.kind == CellFormat::Kind::kTable && format.table[cell] != 0) {
-      out->push_back(static_cast<char>(format.table[cell]));
+      *w++ = static_cast<char>(format.table[cell]);
       continue;
     }
     const bool eight_dot = IsEightDotCell(cell);
     if (eight_dot != eight_dot_run) {
-      out->push_back(eight_dot ? kModeEightDot : kModeSixDot);
+      *w++ = eight_dot ? kModeEightDot : kModeSixDot;
       eight_dot_run = eight_dot;
     }
-    out->push_back(static_cast<char>(AtCoded(cell)));
+    *w++ = static_cast<char>(AtCoded(cell));
   }
+  out->resize(base + static_cast<std::size_t>(w - begin));
 }
 
 }  // namespace obc

@@ -24,24 +24,6 @@ constexpr char16_t k1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x20
                                     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-void AppendUtf8(uint32_t cp, std::string* out) {
-  if (cp < 0x80) {
-    out->push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out->push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out->push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out->push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out->push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
 // The characters of the text at the same place as each cell pass through
 // when they are control characters: cells are formatted in runs between them.
 void FormatWithControls(const LoadedTable& t, std::string_view cells, std::string_view text,
@@ -64,6 +46,39 @@ void FormatWithControls(const LoadedTable& t, std::string_view cells, std::strin
     after_escape = have && c == kEscapeByte && !after_escape;
   }
   FormatCells(cells.substr(std::min(run, cells.size())), format, out);
+}
+
+// The table whose preconversions apply: the handle's current table, else
+// its first rule table.
+const LoadedTable* PreconversionTable(const TranslationHandle& handle) {
+  if (handle.current != nullptr) return handle.current;
+  for (const auto& t : handle.tables) {
+    if ((t->load_flags & kLoadRuleFile) == kLoadRuleFile) return t.get();
+  }
+  return nullptr;
+}
+
+// A line of ASCII bytes for a code page 1252 table that has no
+// preconversion of an ASCII unit: the system conversion to UTF-16 would give
+// each byte as its unit, and the units go through the best-fit table one by
+// one, so the table bytes come straight from the best-fit table. False (and
+// nothing written) when the line is not of that kind.
+bool AsciiLineTo1252(const TranslationHandle& handle, std::string_view utf8, std::string* bytes) {
+  for (const char c : utf8) {
+    if (static_cast<uint8_t>(c) >= 0x80) return false;
+  }
+  if (const LoadedTable* table = PreconversionTable(handle)) {
+    for (const format::Preconversion& p : table->preconversions) {
+      if (p.unit < 0x80 && p.length < format::kPreconversionIgnoredLength) return false;
+    }
+  }
+  // The UTF-16 text ends at its first zero unit.
+  utf8 = utf8.substr(0, utf8.find('\0'));
+  bytes->resize(utf8.size());
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    (*bytes)[i] = static_cast<char>(BestFit1252(static_cast<char16_t>(utf8[i])));
+  }
+  return true;
 }
 
 }  // namespace
@@ -92,7 +107,10 @@ void ConvertLine(TranslationHandle* handle, std::string_view input, bool want_te
     const bool controls_pass = t.view.version() >= format::kVersionRecursion &&
                                (t.extended_flags & format::kExtFlagRecursionLists) != 0;
     const bool need_text = want_text || (want_cells && controls_pass);
+    // Room for the usual outputs, which are no longer than the input.
     std::string cells;
+    if (want_cells) cells.reserve(work.size() + 16);
+    if (need_text) out->text.reserve(work.size() + 16);
     TranslateLine({handle, work, need_text ? &out->text : nullptr, need_text ? capacity : 0,
                    want_cells ? &cells : nullptr, want_cells ? capacity : 0, line_flag});
     if (want_cells) {
@@ -139,15 +157,7 @@ void ConvertLine(TranslationHandle* handle, std::string_view input, bool want_te
 std::u16string Preconvert(const TranslationHandle& handle, const char16_t* input,
                           int64_t max_units) {
   std::u16string out;
-  const LoadedTable* table = handle.current;
-  if (table == nullptr) {
-    for (const auto& t : handle.tables) {
-      if ((t->load_flags & kLoadRuleFile) == kLoadRuleFile) {
-        table = t.get();
-        break;
-      }
-    }
-  }
+  const LoadedTable* table = PreconversionTable(handle);
   for (int64_t i = 0; (max_units < 0 || i < max_units) && input[i] != 0; ++i) {
     const char16_t unit = input[i];
     const format::Preconversion* entry = nullptr;
@@ -214,21 +224,33 @@ std::string Utf8ToTableBytes(const TranslationHandle& handle, std::string_view u
 
 std::string TableBytesToUtf8(const TranslationHandle& handle, std::string_view bytes) {
   if (handle.charset == format::kUtf8Charset) return std::string(bytes);
-  std::string out;
-  out.reserve(bytes.size() * 2);
+  // Every byte becomes a character of the BMP: at most 3 bytes of UTF-8.
+  std::string out(bytes.size() * 3, '\0');
+  char* w = out.data();
+  const bool maps = handle.charset != 0 && handle.has_character_maps;
   bool after_escape = false;
   for (const char c : bytes) {
     const auto b = static_cast<uint8_t>(c);
     uint32_t cp = b;
-    if (handle.charset != 0 && handle.has_character_maps) {
+    if (maps) {
       cp = handle.byte_to_utf16[b];
       if (cp == '?' && after_escape) cp = b;
     } else if (b >= 0x80 && b < 0xA0) {
       cp = k1252High[b - 0x80];
     }
-    AppendUtf8(cp, &out);
+    if (cp < 0x80) {
+      *w++ = static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      *w++ = static_cast<char>(0xC0 | (cp >> 6));
+      *w++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      *w++ = static_cast<char>(0xE0 | (cp >> 12));
+      *w++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      *w++ = static_cast<char>(0x80 | (cp & 0x3F));
+    }
     after_escape = b == kEscapeByte && !after_escape;
   }
+  out.resize(static_cast<std::size_t>(w - out.data()));
   return out;
 }
 
@@ -239,15 +261,18 @@ bool ConvertLineUtf8(TranslationHandle* handle, std::string_view utf8, bool want
   out->cells.clear();
   if (handle == nullptr) return false;
   std::string bytes;
+  const int32_t table_code_page =
+      codesets::CharsetToCodePage(static_cast<int32_t>(handle->charset));
   if (handle->charset == format::kUtf8Charset || handle->tables.empty()) {
     bytes = Utf8ToTableBytes(*handle, utf8);
+  } else if (table_code_page == 1252 && AsciiLineTo1252(*handle, utf8, &bytes)) {
+    // The line needed no conversion through UTF-16.
   } else {
     const std::optional<std::u16string> units =
         platform::CodePageToUtf16(platform::kCodePageUtf8, utf8);
     if (units) {
       const std::u16string pre = Preconvert(*handle, units->c_str(), -1);
-      const int32_t code_page = codesets::CharsetToCodePage(static_cast<int32_t>(handle->charset));
-      bytes = Utf16ToTableCodePage(pre, code_page).value_or(std::string());
+      bytes = Utf16ToTableCodePage(pre, table_code_page).value_or(std::string());
     }
   }
   const bool utf8_text = handle->charset == format::kUtf8Charset;
@@ -273,9 +298,14 @@ bool ConvertLineUtf8(TranslationHandle* handle, std::string_view utf8, bool want
     // A zero byte ends the line, as it ends the C string of the byte form.
     std::string_view piece = rest.substr(0, length);
     piece = piece.substr(0, piece.find('\0'));
-    ConvertLine(handle, piece, want_text, want_cells, format, form_feeds, line_flag, &chunk);
-    out->text += chunk.text;
-    out->cells += chunk.cells;
+    // A line of one chunk is converted in place.
+    const bool whole = out->text.empty() && out->cells.empty() && length == rest.size();
+    LineOutputs* target = whole ? out : &chunk;
+    ConvertLine(handle, piece, want_text, want_cells, format, form_feeds, line_flag, target);
+    if (!whole) {
+      out->text += chunk.text;
+      out->cells += chunk.cells;
+    }
     rest.remove_prefix(length);
   }
   if (want_text) out->text = TableBytesToUtf8(*handle, out->text);

@@ -214,6 +214,39 @@ TEST_F(LineConversionTest, Preconversion) {
   EXPECT_EQ(ObcPreconvertLine(input.c_str(), 1, nullptr, 0), 4);
 }
 
+// UTF-8 lines of a 1252 table go through the preconversions and the
+// best-fit table, ASCII lines as well as others.
+TEST_F(LineConversionTest, Utf8LinesOfA1252TableArePreconverted) {
+  for (const bool ascii_preconversion : {false, true}) {
+    TableBuilder b = Builder();
+    b.Match("a").Text("A").Cells("\x01");
+    b.Match("k").Text("K").Cells("\x05");
+    format::Preconversion q;
+    q.unit = ascii_preconversion ? u'q' : u'\u00F1';
+    q.length = 2;
+    q.replacement = {'k', 'k', 0, 0};
+    q.string_index = b.table().AddString("x");
+    b.table().trailer.preconversions = {q};
+    void* h = Load(b);
+    ASSERT_NE(h, nullptr);
+    struct Case {
+      std::string line, text;
+    };
+    const Case cases[] = {
+        {"aqa", ascii_preconversion ? "AKKA" : "AqA"},
+        {"a\xC3\xB1", ascii_preconversion ? "A\xC3\xB1" : "AKK"},
+        {"\xE2\x80\x9C"
+         "a",
+         "\xE2\x80\x9C"
+         "A"},                                              // a quote of 1252's 0x80-0x9F
+        {"\xC4\x80q", ascii_preconversion ? "AKK" : "Aq"},  // A with macron: best fit A
+    };
+    for (const Case& c : cases) {
+      EXPECT_EQ(ConvertUtf8(h, c.line).text, c.text) << ascii_preconversion << " " << c.line;
+    }
+  }
+}
+
 TEST_F(LineConversionTest, UnicodeLines) {
   TableBuilder b = Builder();
   b.Match("a").Text("\xc4").Cells("\x01");  // A with diaeresis in 1252

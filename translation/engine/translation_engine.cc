@@ -17,8 +17,8 @@ using format::Condition;
 using format::Rule;
 using format::RuleTableView;
 
-constexpr std::size_t kPieceLimit = 1023;   // text or cells of one step
-constexpr std::size_t kConcatLimit = 1024;  // concatenated literal strings
+constexpr std::size_t kPieceLimit = 1023;  // text or cells of one step
+constexpr std::size_t kConcatLimit = kLiteralConcatLimit;
 constexpr std::size_t kNestedLimit = 1023;  // outputs of a nested translation
 constexpr std::size_t kGroupLimit = 4096;   // outputs of a recursion-list group
 constexpr char kNewLineCells[] = {0x40, 0x41};
@@ -45,7 +45,24 @@ uint8_t FoldedByte(const FoldMaps& fold, std::string_view s, std::size_t i,
   return b;
 }
 
+bool AllAscii(const char* s, std::size_t n) {
+  uint8_t any = 0;
+  for (std::size_t i = 0; i < n; ++i) any |= static_cast<uint8_t>(s[i]);
+  return any < 0x80;
+}
+
+// REQUIRES: a.size() == b.size()
 bool FoldedEqual(const FoldMaps& fold, std::string_view a, std::string_view b) {
+  // Single bytes fold byte to byte through the fold map, and so do the ASCII
+  // bytes of a multi-byte table, which start no character of several bytes.
+  if (!fold.multi_byte || (AllAscii(a.data(), a.size()) && AllAscii(b.data(), b.size()))) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (fold.fold[static_cast<uint8_t>(a[i])] != fold.fold[static_cast<uint8_t>(b[i])]) {
+        return false;
+      }
+    }
+    return true;
+  }
   std::size_t ca = 0, cb = 0;
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (FoldedByte(fold, a, i, &ca) != FoldedByte(fold, b, i, &cb)) return false;
@@ -53,9 +70,14 @@ bool FoldedEqual(const FoldMaps& fold, std::string_view a, std::string_view b) {
   return true;
 }
 
-void AppendCut(std::string* out, std::string_view piece, std::size_t limit) {
-  if (out->size() >= limit) return;
-  out->append(piece.substr(0, limit - out->size()));
+[[gnu::always_inline]] inline void AppendCut(std::string* out, std::string_view piece,
+                                             std::size_t limit) {
+  const std::size_t size = out->size();
+  if (size + piece.size() <= limit) {
+    out->append(piece.data(), piece.size());
+  } else if (size < limit) {
+    out->append(piece.data(), limit - size);
+  }
 }
 
 class Engine {
@@ -95,7 +117,9 @@ class Engine {
   bool TestContext(LoadedTable& t, ColumnRef column, std::size_t pos, bool forward);
   void AddToCapture(std::string_view piece, bool forward);
 
-  bool TryMatchRule(LoadedTable& t, const Rule& rule, std::size_t* matched);
+  bool SingleLiteralMatches(const LoadedTable& t, std::string_view s) const;
+  bool MatchRuleColumn(LoadedTable& t, uint32_t index, const Rule& rule, std::size_t* length);
+  bool TryMatchRule(LoadedTable& t, uint32_t index, const Rule& rule, std::size_t* matched);
   bool TryContextRule(LoadedTable& t, const Rule& rule);
   void Fire(LoadedTable& t, const Rule& rule, std::size_t guard, std::size_t matched);
   bool SelectMatchRule(LoadedTable& t);
@@ -112,6 +136,8 @@ class Engine {
   uint32_t& options_word_ = State().options_word;
   std::size_t pos_ = 0;
   int capture_slot_ = -1;
+  // The rules' prefixes are compared at this position (SelectMatchRule).
+  bool prefixes_apply_ = false;
 
   // The step result.
   std::size_t consumed_ = 0;
@@ -214,14 +240,28 @@ bool Engine::MatchAlternative(const LoadedTable& t, std::string_view s, std::siz
 
 bool Engine::MatchList(LoadedTable& t, uint32_t index, std::size_t pos, bool forward,
                        std::size_t* length) {
-  const format::ListRule rule = t.view.list_rule(index);
+  const LoadedTable::ListRuleData& data = t.list_rules[index];
+  const format::ListRule& rule = data.rule;
+  const std::string_view* alternatives = t.list_alternatives.data() + data.first_alternative;
   // One occurrence at `at`: the first alternative that fits (only `bound`
   // when it is set).
   auto occurrence = [&](std::size_t at, int64_t bound, int64_t* which, std::size_t* l) {
-    for (uint32_t j = 0; j < rule.alternatives; ++j) {
-      if (bound >= 0 && j != bound) continue;
-      const std::string_view s = t.view.string(t.view.list_member(rule.list, j));
-      if (MatchAlternative(t, s, at, forward, l)) {
+    if (bound >= 0) {
+      if (!MatchAlternative(t, alternatives[bound], at, forward, l)) return false;
+      *which = bound;
+      return true;
+    }
+    // Only the alternatives that can begin (or end) with the byte next to
+    // `at`, in list order.
+    std::size_t key = 256;
+    if (forward ? at < input_.size() : at > 0 && at <= input_.size()) {
+      key = static_cast<uint8_t>(input_[forward ? at : at - 1]);
+    }
+    const std::size_t bucket = data.first_offset + (forward ? 0 : LoadedTable::kListBuckets) + key;
+    const uint32_t* offsets = t.list_candidate_offsets.data();
+    for (uint32_t k = offsets[bucket]; k < offsets[bucket + 1]; ++k) {
+      const uint32_t j = t.list_candidates[k];
+      if (MatchAlternative(t, alternatives[j], at, forward, l)) {
         *which = j;
         return true;
       }
@@ -364,7 +404,28 @@ bool Engine::TestContext(LoadedTable& t, ColumnRef column, std::size_t pos, bool
   return false;
 }
 
-bool Engine::TryMatchRule(LoadedTable& t, const Rule& rule, std::size_t* matched) {
+// The single literal string of a match column at the position, as
+// MatchString compares it.
+bool Engine::SingleLiteralMatches(const LoadedTable& t, std::string_view s) const {
+  if (input_.size() - pos_ < s.size()) return false;
+  const std::string_view here = input_.substr(pos_, s.size());
+  if (!FoldMatch(t)) return here == s;
+  return FoldedEqual(t.fold, here, s);
+}
+
+bool Engine::MatchRuleColumn(LoadedTable& t, uint32_t index, const Rule& rule,
+                             std::size_t* length) {
+  const LoadedTable::MatchCandidate& c = t.match_candidates[index];
+  if (c.has_single_literal) {
+    const std::string_view s = t.single_literal[index];
+    if (!(c.prefix_is_whole && prefixes_apply_) && !SingleLiteralMatches(t, s)) return false;
+    *length = s.size();
+    return true;
+  }
+  return MatchColumn(t, rule.match, length);
+}
+
+bool Engine::TryMatchRule(LoadedTable& t, uint32_t index, const Rule& rule, std::size_t* matched) {
   static constexpr std::array<const char*, 8> kOrders = {"MRL", "LMR", "RML", "MLR",
                                                          "MRL", "LRM", "RLM", "MRL"};
   const uint32_t order =
@@ -373,7 +434,7 @@ bool Engine::TryMatchRule(LoadedTable& t, const Rule& rule, std::size_t* matched
   std::size_t length = 0;
   for (const char* c = kOrders[order]; *c != '\0'; ++c) {
     if (*c == 'M') {
-      if (!match_done && !MatchColumn(t, rule.match, &length)) return false;
+      if (!match_done && !MatchRuleColumn(t, index, rule, &length)) return false;
       match_done = true;
     } else if (*c == 'L') {
       if (!TestContext(t, rule.left, pos_, false)) return false;
@@ -385,7 +446,7 @@ bool Engine::TryMatchRule(LoadedTable& t, const Rule& rule, std::size_t* matched
         if (t.view.column_kind(rule.match) == ColumnKind::kLiteral) {
           length = LiteralLength(t, rule.match);
         } else {
-          if (!MatchColumn(t, rule.match, &length)) return false;
+          if (!MatchRuleColumn(t, index, rule, &length)) return false;
           match_done = true;
         }
       }
@@ -408,10 +469,14 @@ bool Engine::TryContextRule(LoadedTable& t, const Rule& rule) {
 }
 
 void Engine::Fire(LoadedTable& t, const Rule& rule, std::size_t guard, std::size_t matched) {
-  for (std::size_t k = 0; k < kSlotCount; ++k) {
-    if (handle_.capture_flags[k] != 0) {
-      handle_.saved[k] = handle_.slots[k];
-      handle_.capture_flags[k] = 0;
+  uint32_t any_capture = 0;
+  for (const uint32_t flag : handle_.capture_flags) any_capture |= flag;
+  if (any_capture != 0) {
+    for (std::size_t k = 0; k < kSlotCount; ++k) {
+      if (handle_.capture_flags[k] != 0) {
+        handle_.saved[k] = handle_.slots[k];
+        handle_.capture_flags[k] = 0;
+      }
     }
   }
   const RuleTableView& view = t.view;
@@ -458,8 +523,20 @@ void Engine::Fire(LoadedTable& t, const Rule& rule, std::size_t guard, std::size
       }
     }
   } else if (rule.cell_count >= 1) {
-    for (const char cell : view.cells(rule)) {
-      AppendCut(&step_text_, CellToCharacter(t.cells, static_cast<uint8_t>(cell), 0), kPieceLimit);
+    const std::string_view rule_cells = view.cells(rule);
+    if (!t.cells.utf8_texts && rule_cells.size() <= kPieceLimit) {
+      // One byte (or none) per cell: the text cannot pass the piece limit.
+      const BrailleMaps& maps = *t.cells.maps;
+      for (const char cell : rule_cells) {
+        const BrailleMaps::CharacterOf& entry =
+            maps.character_of[static_cast<uint8_t>(cell) & 0x3F];
+        if (entry.present) step_text_.push_back(static_cast<char>(entry.character));
+      }
+    } else {
+      for (const char cell : rule_cells) {
+        AppendCut(&step_text_, CellToCharacter(t.cells, static_cast<uint8_t>(cell), 0),
+                  kPieceLimit);
+      }
     }
   } else {
     AppendCut(&step_text_, matched_text, kPieceLimit);
@@ -486,27 +563,43 @@ bool Engine::SelectMatchRule(LoadedTable& t) {
     return true;
   }
   const RuleTableView& view = t.view;
-  const std::size_t context_count = view.context_rule_count();
+  const std::size_t context_count = t.context_rules.size();
   // The input's first bytes as the rules' prefixes are compared with them.
+  // A fold of multi-byte characters sees other bytes than the fold map
+  // gives: there the prefixes are compared only when the bytes are ASCII.
   const std::size_t available = std::min<std::size_t>(input_.size() - pos_, 4);
   uint32_t here = 0;
   for (std::size_t j = 0; j < available; ++j) {
     const auto c = static_cast<uint8_t>(input_[pos_ + j]);
     here |= uint32_t{FoldMatch(t) ? t.fold.fold[c] : c} << (8 * j);
   }
+  const bool prefixes_apply =
+      !(FoldMatch(t) && t.fold.multi_byte) || AllAscii(input_.data() + pos_, available);
+  prefixes_apply_ = prefixes_apply;
+  const uint32_t options = OptionsInForce(t);
+  const LoadedTable::MatchCandidate* candidates = t.match_candidates.data();
   auto try_range = [&](uint32_t from, uint32_t count) {
     for (uint32_t i = from; i < from + count; ++i) {
-      const std::size_t n = t.match_prefix_length[i];
-      if (n != 0) {
-        if (n > available) continue;
-        const uint32_t mask = n == 4 ? 0xFFFFFFFFu : (1u << (8 * n)) - 1;
-        if ((here & mask) != t.match_prefix[i]) continue;
+      const LoadedTable::MatchCandidate& c = candidates[i];
+      if (c.prefix_length > available || ((here & c.prefix_mask) != c.prefix && prefixes_apply)) {
+        continue;
       }
-      if (!ConditionHolds(t, view.match_condition(i))) continue;
-      const Rule rule = view.match_rule(i);
+      if ((options & c.test_mask) != c.test_value) continue;
+      const Rule& rule = t.match_rules[i];
+      if (c.literal_only) {
+        // No contexts and one literal string: every column order comes to
+        // this one comparison.
+        const std::string_view s = t.single_literal[i];
+        if (s.empty() || (!(c.prefix_is_whole && prefixes_apply) && !SingleLiteralMatches(t, s))) {
+          continue;
+        }
+        handle_.capture_flags.fill(0);
+        Fire(t, rule, context_count + i, s.size());
+        return true;
+      }
       handle_.capture_flags.fill(0);
       std::size_t matched = 0;
-      if (TryMatchRule(t, rule, &matched)) {
+      if (TryMatchRule(t, i, rule, &matched)) {
         Fire(t, rule, context_count + i, matched);
         return true;
       }
@@ -525,14 +618,15 @@ bool Engine::SelectMatchRule(LoadedTable& t) {
       const utf8::Decoded d = utf8::DecodeOne(rest);
       if (d.length != 0) key = d.code_point;
     }
-    const format::BucketRange leading = view.narrow_bucket(format::kBucketLeadingPatterns);
-    if (try_range(leading.first, leading.count)) return true;
+    const format::BucketRange leading = t.narrow_buckets[format::kBucketLeadingPatterns];
+    if (leading.count != 0 && try_range(leading.first, leading.count)) return true;
     if (key != format::kBucketLeadingPatterns && key != format::kBucketTrailingPatterns) {
-      const format::BucketRange own = view.FindBucket(key);
+      const format::BucketRange own =
+          key < t.narrow_buckets.size() ? t.narrow_buckets[key] : view.FindBucket(key);
       if (try_range(own.first, own.count)) return true;
     }
-    const format::BucketRange trailing = view.narrow_bucket(format::kBucketTrailingPatterns);
-    if (try_range(trailing.first, trailing.count)) return true;
+    const format::BucketRange trailing = t.narrow_buckets[format::kBucketTrailingPatterns];
+    if (trailing.count != 0 && try_range(trailing.first, trailing.count)) return true;
   }
   handle_.capture_flags.fill(0);
   DefaultTreatment(t);
@@ -540,9 +634,8 @@ bool Engine::SelectMatchRule(LoadedTable& t) {
 }
 
 bool Engine::SelectContextRule(LoadedTable& t) {
-  const RuleTableView& view = t.view;
-  for (uint32_t i = 0; i < view.context_rule_count(); ++i) {
-    const Rule rule = view.context_rule(i);
+  for (uint32_t i = 0; i < t.context_rules.size(); ++i) {
+    const Rule& rule = t.context_rules[i];
     if (!ConditionHolds(t, rule.condition)) continue;
     handle_.capture_flags.fill(0);
     if (TryContextRule(t, rule)) {
@@ -705,6 +798,9 @@ void Engine::Run(std::string* text, std::size_t text_capacity, std::string* cell
   while (pos_ < input_.size()) {
     for (std::size_t i = tables.size(); i-- > 0;) {
       LoadedTable& t = *tables[i];
+      // Outside a candidate's test the capture flags are clear: a table
+      // without context rules has nothing to do here.
+      if (t.context_rules.empty()) continue;
       if ((t.load_flags & kLoadContextRules) != 0 && SelectContextRule(t)) {
         append();
         break;

@@ -187,6 +187,44 @@ TEST_F(EngineTest, ListRuleMarks) {
   }
 }
 
+// List rules in contexts: forwards an alternative is found by its first
+// byte, backwards by its last; empty alternatives and anchors read none.
+TEST_F(EngineTest, ListRuleContextsOnBothSides) {
+  struct Case {
+    std::vector<std::string> alternatives;
+    bool left;
+    std::string input, text;
+  };
+  const std::string end_of_text = "\x1b\x03", start_of_paragraph = "\x1b\x01";
+  const Case cases[] = {
+      {{"x", "yz"}, false, "ayz", "Pyz"},
+      {{"x", "yz"}, false, "ay", "ay"},
+      {{"x", "yz"}, false, "a", "a"},
+      {{"x", end_of_text}, false, "a", "P"},
+      {{"x", end_of_text}, false, "ab", "ab"},
+      {{"", "x"}, false, "ab", "Pb"},
+      {{"x", "zy"}, true, "zya", "zyP"},
+      {{"x", "zy"}, true, "yza", "yza"},
+      {{"x", "zy"}, true, "a", "a"},
+      {{"x", start_of_paragraph}, true, "a", "P"},
+      {{"x", start_of_paragraph}, true, "ba", "ba"},
+  };
+  for (const Case& c : cases) {
+    TableBuilder b = Builder();
+    b.table().flags |= 27u << 16;
+    const format::ColumnRef context = b.Pattern({b.ListElement(c.alternatives, 1, 0)});
+    auto rule = b.Match("a");
+    if (c.left) {
+      rule.LeftColumn(context);
+    } else {
+      rule.RightColumn(context);
+    }
+    rule.Text("P").Cells("\x0f");
+    Handle h = Load(b);
+    EXPECT_EQ(Translate(h.get(), c.input).text, c.text) << c.left << " " << c.input;
+  }
+}
+
 TEST_F(EngineTest, CaptureAndParameterReference) {
   TableBuilder b = Builder();
   b.table().flags |= 27u << 16;
@@ -223,6 +261,75 @@ TEST_F(EngineTest, FoldedRuleStartingWithTheFoldedCharacterIsFoundOnlyByTheFullS
     ASSERT_EQ(h->first()->view.bucket_index_valid(), index_valid);
     EXPECT_EQ(Translate(h.get(), "bx").text, index_valid ? "bx" : "BX") << index_valid;
     EXPECT_EQ(Translate(h.get(), "ax").text, index_valid ? "ax" : "BX") << index_valid;
+  }
+}
+
+// A UTF-8 table folds ASCII bytes through the fold map and other
+// characters whole, in the match column and in the contexts.
+TEST_F(EngineTest, FoldingInAUtf8Table) {
+  TableBuilder b(format::kUtf8Charset);
+  b.table().flags |= format::kCodeTableNorthAmerican | (27u << 16);
+  b.Equivalence({"a", "\xC3\xA9"}, {"A", "\xC3\x89"});  // a e-acute, A E-acute
+  b.Match("ab").Text("X").Cells("\x01");
+  b.Match(
+       "\xC3\xA9"
+       "a")
+      .Text("Y")
+      .Cells("\x02");
+  b.Match("c").Right("a").Text("Z").Cells("\x03");
+  Handle h = Load(b);
+  ASSERT_NE(h, nullptr);
+  ASSERT_TRUE(h->first()->fold.multi_byte);
+  struct Case {
+    std::string input, text;
+  };
+  const Case cases[] = {
+      {"ab", "X"},
+      {"Ab", "X"},
+      {"\xC3\xA9"
+       "a",
+       "Y"},
+      {"\xC3\x89"
+       "A",
+       "Y"},
+      {"\xC3\x89"
+       "b",
+       "\xC3\x89"
+       "b"},
+      {"cA", "ZA"},
+      {"cb", "cb"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Translate(h.get(), c.input).text, c.text) << c.input;
+}
+
+// Match columns that are patterns beginning with a string, as compiled
+// tables write them, with and without folding.
+TEST_F(EngineTest, PatternsBeginningWithAString) {
+  for (const bool fold : {true, false}) {
+    TableBuilder b = Builder();
+    b.table().flags |= 27u << 16;
+    b.Equivalence({"b"}, {"B"});
+    b.MatchColumn(b.Pattern({b.StringElement("ab")})).Text("P").Cells("\x0f");
+    b.Match("a").Text("L").Cells("\x07");
+    b.MatchColumn(b.Pattern({{0, format::kElementCaptureStart},
+                             b.StringElement("cb"),
+                             {0, format::kElementCaptureEnd}}))
+        .Text("C")
+        .Cells("\x09");
+    b.MatchColumn(b.Pattern({b.StringElement("")})).Text("E").Cells("\x01");
+    Handle h = Load(b, fold ? kLoadRuleFile : kLoadContextRules | kLoadMatchRules);
+    ASSERT_NE(h, nullptr);
+    struct Case {
+      std::string input, folded, unfolded;
+    };
+    const Case cases[] = {
+        {"ab", "P", "P"}, {"aB", "P", "LB"}, {"a", "L", "L"},      {"cB", "C", "cB"},
+        {"cb", "C", "C"}, {"c", "c", "c"},   {"abab", "PP", "PP"},
+    };
+    for (const Case& c : cases) {
+      EXPECT_EQ(Translate(h.get(), c.input).text, fold ? c.folded : c.unfolded)
+          << fold << " " << c.input;
+    }
   }
 }
 

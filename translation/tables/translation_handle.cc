@@ -243,33 +243,118 @@ void PrepareTable(TranslationHandle* handle, LoadedTable* table, uint32_t option
     table->math.comparison = math::ReadReferenceList(*entry, string_at);
   }
 
-  table->match_prefix.assign(view.match_rule_count(), 0);
-  table->match_prefix_length.assign(view.match_rule_count(), 0);
+  const uint32_t rule_count = view.match_rule_count();
+  table->match_candidates.assign(rule_count, {});
+  table->match_rules.resize(rule_count);
+  table->single_literal.assign(rule_count, std::string_view());
+  table->context_rules.resize(view.context_rule_count());
+  for (uint32_t i = 0; i < view.context_rule_count(); ++i) {
+    table->context_rules[i] = view.context_rule(i);
+  }
   const bool folds = (table->load_flags & kLoadFold) != 0;
-  if (!folds || !table->fold.multi_byte) {
-    for (uint32_t i = 0; i < view.match_rule_count(); ++i) {
-      const format::ColumnRef match = view.match_rule(i).match;
-      if (view.column_kind(match) != format::ColumnKind::kLiteral) continue;
-      const uint32_t n = RuleTableView::column_length(match);
+  auto is_anchor = [](std::string_view s) {
+    return s.size() >= 2 && static_cast<uint8_t>(s[0]) == format::kEscape &&
+           static_cast<uint8_t>(s[1]) < format::kAnchorLimit;
+  };
+  for (uint32_t i = 0; i < rule_count; ++i) {
+    const format::Rule rule = view.match_rule(i);
+    table->match_rules[i] = rule;
+    LoadedTable::MatchCandidate& c = table->match_candidates[i];
+    c.test_mask = rule.condition.test_mask & format::kConditionCallerMask;
+    c.test_value = rule.condition.test_value & c.test_mask;
+    const format::ColumnRef match = rule.match;
+    const format::ColumnKind kind = view.column_kind(match);
+    const uint32_t n = RuleTableView::column_length(match);
+    // The string a match of the column begins with: a literal's first
+    // non-empty string (within the concatenation limit), or a pattern's
+    // first element that reads text when it is a non-empty string. A pattern
+    // of one string element matches as a literal of that string does.
+    std::string_view first;
+    if (kind == format::ColumnKind::kLiteral) {
+      if (n == 1) {
+        const std::string_view s = view.string(match.start);
+        if (!is_anchor(s) && s.size() <= kLiteralConcatLimit) {
+          table->single_literal[i] = s;
+          c.has_single_literal = true;
+        }
+      }
       for (uint32_t k = 0; k < n; ++k) {
         const std::string_view s = view.string(match.start + k);
         if (s.empty()) continue;
-        // Anchors read no text; a string past the concatenation limit is cut.
-        const bool anchor = s.size() >= 2 && static_cast<uint8_t>(s[0]) == format::kEscape &&
-                            static_cast<uint8_t>(s[1]) < format::kAnchorLimit;
-        if (!anchor && s.size() <= 1024) {
-          const std::size_t length = std::min<std::size_t>(s.size(), 4);
-          uint32_t prefix = 0;
-          for (std::size_t j = 0; j < length; ++j) {
-            const auto c = static_cast<uint8_t>(s[j]);
-            prefix |= uint32_t{folds ? table->fold.fold[c] : c} << (8 * j);
+        if (s.size() <= kLiteralConcatLimit) first = s;
+        break;
+      }
+    } else if (kind == format::ColumnKind::kPattern) {
+      for (uint32_t k = 0; k < n; ++k) {
+        const format::PatternElement e = view.pattern_element(match.start + k);
+        if (e.kind == format::kElementCaptureStart || e.kind == format::kElementCaptureEnd) {
+          continue;
+        }
+        if (e.kind == format::kElementString) {
+          const std::string_view s = view.string(static_cast<uint32_t>(e.argument));
+          first = s;
+          if (n == 1 && !is_anchor(s) && s.size() <= kLiteralConcatLimit) {
+            table->single_literal[i] = s;
+            c.has_single_literal = true;
           }
-          table->match_prefix[i] = prefix;
-          table->match_prefix_length[i] = static_cast<uint8_t>(length);
         }
         break;
       }
     }
+    c.literal_only = c.has_single_literal && rule.left.count == 0 && rule.right.count == 0;
+    // Anchors read no text. A fold of multi-byte characters folds ASCII
+    // bytes byte by byte only: a prefix holds ASCII bytes there.
+    if (!first.empty() && !is_anchor(first)) {
+      std::size_t length = std::min<std::size_t>(first.size(), 4);
+      if (folds && table->fold.multi_byte) {
+        std::size_t ascii = 0;
+        while (ascii < length && static_cast<uint8_t>(first[ascii]) < 0x80) ++ascii;
+        length = ascii;
+      }
+      uint32_t prefix = 0;
+      for (std::size_t j = 0; j < length; ++j) {
+        const auto b = static_cast<uint8_t>(first[j]);
+        prefix |= uint32_t{folds ? table->fold.fold[b] : b} << (8 * j);
+      }
+      c.prefix = prefix;
+      c.prefix_mask = length == 4 ? 0xFFFFFFFFu : (1u << (8 * length)) - 1u;
+      c.prefix_length = static_cast<uint8_t>(length);
+      c.prefix_is_whole = c.has_single_literal && length == first.size();
+    }
+  }
+  table->list_rules.resize(view.list_rule_count());
+  table->list_alternatives.clear();
+  table->list_candidate_offsets.clear();
+  table->list_candidates.clear();
+  constexpr std::size_t kBuckets = LoadedTable::kListBuckets;
+  for (uint32_t i = 0; i < view.list_rule_count(); ++i) {
+    LoadedTable::ListRuleData& d = table->list_rules[i];
+    d.rule = view.list_rule(i);
+    d.first_alternative = static_cast<uint32_t>(table->list_alternatives.size());
+    for (uint32_t j = 0; j < d.rule.alternatives; ++j) {
+      table->list_alternatives.push_back(view.string(view.list_member(d.rule.list, j)));
+    }
+    const std::string_view* alternatives = table->list_alternatives.data() + d.first_alternative;
+    d.first_offset = static_cast<uint32_t>(table->list_candidate_offsets.size());
+    for (const bool forward : {true, false}) {
+      for (std::size_t key = 0; key < kBuckets; ++key) {
+        table->list_candidate_offsets.push_back(
+            static_cast<uint32_t>(table->list_candidates.size()));
+        for (uint32_t j = 0; j < d.rule.alternatives; ++j) {
+          const std::string_view s = alternatives[j];
+          const bool reads_no_byte = s.empty() || is_anchor(s);
+          const bool fits =
+              reads_no_byte ||
+              (key < 256 && static_cast<uint8_t>(forward ? s.front() : s.back()) == key);
+          if (fits) table->list_candidates.push_back(j);
+        }
+      }
+      if (!forward) break;
+    }
+    table->list_candidate_offsets.push_back(static_cast<uint32_t>(table->list_candidates.size()));
+  }
+  for (uint32_t key = 0; key < table->narrow_buckets.size(); ++key) {
+    table->narrow_buckets[key] = view.narrow_bucket(key);
   }
   table->guards.assign(std::size_t{view.context_rule_count()} + view.match_rule_count(), 0);
 }

@@ -46,6 +46,8 @@ inline constexpr std::size_t kMaxTables = 256;
 inline constexpr std::size_t kSlotCount = 10;
 inline constexpr std::size_t kSlotSize = 2048;  // bytes, terminator included
 inline constexpr std::size_t kScratchSize = 1024;
+// Bytes of the literal strings of one column that take part in a match.
+inline constexpr std::size_t kLiteralConcatLimit = 1024;
 
 // Parts of the options word.
 inline constexpr uint32_t kProcessOptionsMask = 0x7800FFFF;
@@ -73,13 +75,56 @@ struct LoadedTable {
   LoadedFunctionLibrary library;
   std::vector<uint32_t> library_ids;
   std::vector<bool> library_id_known;
-  // Per match rule: up to the first 4 bytes of its literal match column as
-  // the comparison sees them (folded when the load folds single bytes), and
-  // how many there are; 0 when the column is no such literal or the fold
-  // works on whole multi-byte characters. Lets the engine pass over a rule
-  // that cannot match without reading it.
-  std::vector<uint32_t> match_prefix;
-  std::vector<uint8_t> match_prefix_length;
+  // What the engine reads first of every candidate match rule, in one
+  // record per rule: up to the first 4 bytes of the string a match column
+  // begins with (see the loader) as the comparison sees them (folded when
+  // the load folds) with the mask of those bytes (a zero mask when the
+  // column begins with no such string; a fold of multi-byte characters keeps
+  // only ASCII bytes), and the caller part of the rule's condition. Lets the
+  // engine pass over a rule that cannot match without reading it.
+  struct MatchCandidate {
+    uint32_t prefix = 0;
+    uint32_t prefix_mask = 0;
+    uint32_t test_mask = 0;  // condition test mask, caller bits only
+    uint32_t test_value = 0;
+    uint8_t prefix_length = 0;
+    // The match column is one literal string or a pattern of one string
+    // element (no anchor, within the concatenation limit): `single_literal`
+    // of the rule holds it.
+    bool has_single_literal = false;
+    // ... and the rule has no contexts: the comparison decides it.
+    bool literal_only = false;
+    // The prefix is that whole single literal: where the prefix is compared
+    // and fits, the literal matches.
+    bool prefix_is_whole = false;
+  };
+  std::vector<MatchCandidate> match_candidates;
+  // The rule records decoded once at load: the engine reads these instead
+  // of decoding the file's records again.
+  std::vector<format::Rule> context_rules;
+  std::vector<format::Rule> match_rules;
+  std::vector<std::string_view> single_literal;  // per match rule; see above
+  // Per list rule: its record, where its alternatives' strings start in
+  // `list_alternatives`, and where its candidate lists start in
+  // `list_candidates`. An occurrence read forwards can only be an
+  // alternative that begins with the byte after the position, read
+  // backwards one that ends with the byte before it, or an empty or anchor
+  // alternative, which reads no byte. For each direction and each byte
+  // (256: no byte there) the list holds those alternatives in list order:
+  // kListBuckets + 1 offsets into `list_candidates` per direction, forwards
+  // first.
+  static constexpr std::size_t kListBuckets = 257;
+  struct ListRuleData {
+    format::ListRule rule;
+    uint32_t first_alternative = 0;
+    uint32_t first_offset = 0;  // into list_candidate_offsets
+  };
+  std::vector<ListRuleData> list_rules;
+  std::vector<uint32_t> list_candidate_offsets;
+  std::vector<uint32_t> list_candidates;  // alternative numbers within the rule
+  std::vector<std::string_view> list_alternatives;
+  // Narrow buckets 0 ... 255 as match rule ranges.
+  std::array<format::BucketRange, format::kNarrowBucketCount> narrow_buckets{};
   // Recursion guards, one per rule: context rules first, then match rules.
   std::vector<uint8_t> guards;
   // The unknown-element warning is shown once per loaded table.
