@@ -123,7 +123,8 @@ void Measure(benchmark::State& state, Loaded loaded) {
                      t->single_literal.capacity() * sizeof(std::string_view) +
                      t->list_rules.capacity() * sizeof(t->list_rules[0]) +
                      t->list_alternatives.capacity() * sizeof(std::string_view) +
-                     sizeof(t->narrow_buckets);
+                     t->list_candidate_offsets.capacity() * sizeof(uint32_t) +
+                     t->list_candidates.capacity() * sizeof(uint32_t) + sizeof(t->narrow_buckets);
   }
   state.counters["table_file_bytes"] = static_cast<double>(file_bytes);
   state.counters["decoded_rule_bytes"] = static_cast<double>(decoded_bytes);
