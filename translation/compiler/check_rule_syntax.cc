@@ -4,40 +4,15 @@
 #include <vector>
 
 #include "compiler/compile_error_log.h"
+#include "compiler/lexical_delimiters.h"
 #include "compiler/line_reader.h"
 #include "compiler/position_marker.h"
 
 namespace obc::compiler {
 namespace {
 
-bool IsWordDelimiter(char c) {
-  switch (c) {
-    case ' ':
-    case '=':
-    case '[':
-    case ']':
-    case '<':
-    case '>':
-    case ',':
-    case ';':
-    case ':':
-    case '#':
-    case '{':
-    case '}':
-    case '@':
-    case '(':
-    case ')':
-    case '&':
-    case '\t':
-    case '"':
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool StartsWord(std::string_view line, std::size_t i) {
-  return i == 0 || IsWordDelimiter(line[i - 1]);
+  return i == 0 || IsLexicalDelimiter(line[i - 1]);
 }
 
 bool IsDot(char c) { return c >= '1' && c <= '8'; }
@@ -85,7 +60,7 @@ const char* LineError(std::string_view line) {
     } else if ((c == 'p' || c == 'P') && StartsWord(line, i)) {
       std::size_t j = i + 1;
       while (j < line.size() && IsDot(line[j])) ++j;
-      const bool word_ends = j == line.size() || IsWordDelimiter(line[j]);
+      const bool word_ends = j == line.size() || IsLexicalDelimiter(line[j]);
       if (word_ends) {
         if (c == 'P') {
           error = "Braille symbol starts with a capital P";

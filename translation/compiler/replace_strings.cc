@@ -4,6 +4,7 @@
 #include <new>
 
 #include "compiler/compile_error_log.h"
+#include "compiler/lexical_delimiters.h"
 #include "compiler/line_reader.h"
 #include "compiler/position_marker.h"
 #include "compiler/resolve_defines.h"
@@ -23,7 +24,7 @@ std::string ListNameOf(std::string_view content) {
   std::string_view rest = content.substr(5);
   while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
   std::size_t end = 0;
-  while (end < rest.size() && !define_lines::IsDefineDelimiter(rest[end])) ++end;
+  while (end < rest.size() && !IsLexicalDelimiter(rest[end])) ++end;
   return std::string(rest.substr(0, end));
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "compiler/compile_error_log.h"
+#include "compiler/lexical_delimiters.h"
 #include "compiler/line_reader.h"
 #include "compiler/position_marker.h"
 
@@ -43,34 +44,9 @@ std::string Normalize(std::string_view content) {
   return out;
 }
 
-bool IsDefineDelimiter(char c) {
-  switch (c) {
-    case ' ':
-    case '\t':
-    case '=':
-    case '[':
-    case ']':
-    case '<':
-    case '>':
-    case ',':
-    case ';':
-    case ':':
-    case '#':
-    case '{':
-    case '}':
-    case '@':
-    case '(':
-    case ')':
-    case '&':
-    case '"':
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool IsDefineLine(std::string_view content) {
-  return content.substr(0, 6) == "define" && (content.size() == 6 || IsDefineDelimiter(content[6]));
+  return content.substr(0, 6) == "define" &&
+         (content.size() == 6 || IsLexicalDelimiter(content[6]));
 }
 
 DefineLine ParseDefineLine(std::string_view content) {
@@ -107,10 +83,10 @@ std::string ReplaceWord(std::string_view content, std::string_view name, std::st
         std::size_t i = begin;
         while (i < end) {
           const std::size_t start = i;
-          while (i < end && IsDefineDelimiter(content[i])) ++i;
+          while (i < end && IsLexicalDelimiter(content[i])) ++i;
           out.append(content.substr(start, i - start));
           const std::size_t word = i;
-          while (i < end && !IsDefineDelimiter(content[i])) ++i;
+          while (i < end && !IsLexicalDelimiter(content[i])) ++i;
           const std::string_view text = content.substr(word, i - word);
           if (!text.empty() && text == name) {
             out.append(value);

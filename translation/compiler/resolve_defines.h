@@ -56,8 +56,6 @@ WorkLine Split(std::string_view line);
 // all before the first double quote; the rest unchanged.
 std::string Normalize(std::string_view content);
 
-bool IsDefineDelimiter(char c);
-
 // True when `content` begins with the word "define".
 bool IsDefineLine(std::string_view content);
 
@@ -89,6 +87,7 @@ std::string MultipleDefinesError(std::string_view name);
 
 }  // namespace obc::compiler
 
+#include "compiler/lexical_delimiters.h"
 #include "compiler/string_literal.h"
 
 namespace obc::compiler::define_lines {
@@ -100,9 +99,9 @@ void ForEachWord(std::string_view content, OnWord on_word) {
       [&](std::size_t begin, std::size_t end) {
         std::size_t i = begin;
         while (i < end) {
-          while (i < end && IsDefineDelimiter(content[i])) ++i;
+          while (i < end && IsLexicalDelimiter(content[i])) ++i;
           const std::size_t start = i;
-          while (i < end && !IsDefineDelimiter(content[i])) ++i;
+          while (i < end && !IsLexicalDelimiter(content[i])) ++i;
           if (i > start) on_word(content.substr(start, i - start));
         }
       },
