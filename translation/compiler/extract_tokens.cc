@@ -251,16 +251,40 @@ std::optional<std::string> ExtractTokens(std::string_view text, const StringTabl
   return std::move(tokenizer.output());
 }
 
+namespace {
+
+// Where the position part " [FILE;LINE,COLUMN]" of a token line starts. The
+// file name may itself hold " [" (it is an include line's name), so the
+// part is found from the token's side: an ERROR line's word and the text of
+// a braille, number, reserved or identifier token are words without blanks;
+// a string's text may hold anything, so there the last "} [" counts.
+std::size_t PositionStart(std::string_view line) {
+  if (line.substr(0, 7) == "ERROR: ") {
+    constexpr std::string_view kTail = " is not an allowed token (";
+    const std::size_t tail = line.find(kTail, 7);
+    if (tail == std::string_view::npos) return std::string_view::npos;
+    const std::size_t open = tail + kTail.size() + 2;  // digit and ")"
+    return line.substr(open, 2) == " [" ? open : std::string_view::npos;
+  }
+  if (line.substr(0, 7) == "_string") return line.rfind("} [");
+  const std::size_t brace = line.find(" {");
+  if (brace == std::string_view::npos) return std::string_view::npos;
+  return line.find("} [", brace);
+}
+
+}  // namespace
+
 bool ParseTokenLine(std::string_view line, Token* token) {
   *token = Token{};
   line = WithoutLineEnd(line);
   // The position part: " [FILE;LINE,COLUMN]" at the end.
   if (line.empty() || line.back() != ']') return false;
-  const std::size_t open = line.rfind(" [");
+  std::size_t open = PositionStart(line);
   if (open == std::string_view::npos) return false;
+  if (line[open] == '}') ++open;  // the brace belongs to the token's text
   const std::string_view where = line.substr(open + 2, line.size() - open - 3);
   const std::size_t comma = where.rfind(',');
-  const std::size_t semicolon = where.rfind(';', comma);
+  const std::size_t semicolon = comma == std::string_view::npos ? comma : where.rfind(';', comma);
   if (comma == std::string_view::npos || semicolon == std::string_view::npos) return false;
   const std::string_view line_text = where.substr(semicolon + 1, comma - semicolon - 1);
   const std::string_view column_text = where.substr(comma + 1);
@@ -271,7 +295,7 @@ bool ParseTokenLine(std::string_view line, Token* token) {
   const std::string_view head = line.substr(0, open);
   if (head.substr(0, 7) == "ERROR: ") {
     constexpr std::string_view kTail = " is not an allowed token (";
-    const std::size_t tail = head.rfind(kTail);
+    const std::size_t tail = head.find(kTail, 7);
     if (tail == std::string_view::npos || head.size() != tail + kTail.size() + 2 ||
         head.back() != ')') {
       return false;

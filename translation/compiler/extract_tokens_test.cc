@@ -196,5 +196,28 @@ TEST(ParseTokenLine, ReadsBackEveryForm) {
   EXPECT_FALSE(ParseTokenLine("_reserv(x) {a} [f;0,0]\n", &token));
 }
 
+TEST(ParseTokenLine, FileNamesMayHoldTheDelimitersOfTheLine) {
+  // An include line's name becomes the file of its lines' tokens.
+  const struct {
+    const char* line;
+    TokenKind kind;
+    const char* text;
+    const char* file;
+  } cases[] = {
+      {"ERROR: \x04tate is not an allowed token (5) [t end_list = [\"/b.txt;0,0]\n",
+       TokenKind::kError, "\x04tate", "t end_list = [\"/b.txt"},
+      {"_identi(00046) {abc} [a} [b;c,d.txt;3,4]\n", TokenKind::kIdentifier, "abc",
+       "a} [b;c,d.txt"},
+      {"_string(00002) {x} [y} [z.txt;1,2]\n", TokenKind::kString, "x} [y", "z.txt"},
+  };
+  for (const auto& c : cases) {
+    Token token;
+    ASSERT_TRUE(ParseTokenLine(c.line, &token)) << c.line;
+    EXPECT_EQ(token.kind, c.kind);
+    EXPECT_EQ(token.text, c.text);
+    EXPECT_EQ(token.position.file, c.file);
+  }
+}
+
 }  // namespace
 }  // namespace obc::compiler
