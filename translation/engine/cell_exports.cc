@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/utf8.h"
+#include "codesets/code_page_numbers.h"
 #include "engine/cell_conversion.h"
 #include "frame/library_state.h"
 #include "obc64/obc64.h"
@@ -20,27 +21,21 @@ const LoadedTable* TableOf(void* handle) {
   return static_cast<TranslationHandle*>(handle)->current_or_first();
 }
 
-// The code page in which ObcBT2BrW reads its text, by the table's charset.
+// The code page in which ObcBT2BrW reads its text, by the table's charset:
+// the code page of the single-byte charset ids it knows, UTF-8 for UTF-8
+// tables, 1252 for anything else (the double-byte ids included).
 uint32_t TextCodePage(uint32_t charset) {
   switch (charset) {
     case 161:
-      return 1253;
     case 162:
-      return 1254;
     case 163:
-      return 1258;
     case 177:
-      return 1255;
     case 178:
-      return 1256;
     case 186:
-      return 1257;
     case 204:
-      return 1251;
     case 222:
-      return 874;
     case 238:
-      return 1250;
+      return static_cast<uint32_t>(obc::codesets::CharsetToCodePage(static_cast<int32_t>(charset)));
     case 65001:
       return 65001;
     default:
