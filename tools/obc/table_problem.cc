@@ -16,10 +16,15 @@ bool FailedCompile(const format::RuleTableView& table) {
 }  // namespace
 
 bool MarkedAsFailedCompile(const std::string& path) {
-  Result<std::string> bytes = obc::ReadFileBytes(path);
-  if (!bytes.ok()) return false;
-  Result<format::RuleTableView> table = format::ReadRuleTable(le::ByteView(*bytes));
-  return table.ok() && FailedCompile(*table);
+  // The mark is a header field: reading the header is enough to decide
+  // whether the table is worth loading. A marked table that is damaged as
+  // well is reported as damaged by TableProblem.
+  Result<std::string> head = obc::ReadFileHead(path, format::kOffFlags + 4);
+  if (!head.ok() || head->size() < format::kOffFlags + 4) return false;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(head->data());
+  return le::Get32(bytes + format::kOffMagic) == format::kMagic &&
+         (le::Get32(bytes + format::kOffFlags) & format::kFlagsFailedCompileMask) ==
+             format::kFlagsFailedCompileMask;
 }
 
 std::string TableProblem(const std::string& path) {

@@ -10,8 +10,8 @@ namespace obc::cli {
 // The reason the file at `path` is no rule table the loader takes.
 std::string TableProblem(const std::string& path);
 
-// True when the file is a rule table marked as the output of a failed
-// compile.
+// True when the file's header marks it as the output of a failed compile;
+// only the header is read, the rest of the table is not checked.
 bool MarkedAsFailedCompile(const std::string& path);
 
 }  // namespace obc::cli
