@@ -21,6 +21,9 @@ class FilterBuilder {
     bool known = false;
     bool usable = false;
     ContextFilter filter;
+    // Its one-byte alternatives (ExactBytes).
+    bool exact_known = false;
+    ByteSet exact;
   };
   using ListCache = std::vector<ListBytes>;
 
@@ -31,12 +34,16 @@ class FilterBuilder {
   // Whether the filter built last decides its context (see
   // ContextFilters::decided); an empty context is decided too.
   bool exact() const { return exact_; }
+  // Whether the filter built last decides its context for the bytes of its
+  // `exact` set alone.
+  bool exact_by_byte() const { return exact_by_byte_; }
 
   // The filter of a context column; nothing when any byte could pass.
   std::optional<ContextFilter> Build(format::ColumnRef column) {
     const RuleTableView& view = t_.view;
     const ColumnKind kind = view.column_kind(column);
     exact_ = kind == ColumnKind::kEmpty;
+    exact_by_byte_ = false;
     if (kind == ColumnKind::kEmpty) return std::nullopt;
     const uint32_t n = RuleTableView::column_length(column);
     exact_ = IsOneByte(column, kind, n);
@@ -52,6 +59,7 @@ class FilterBuilder {
     }
     std::optional<ContextFilter> f = BuildPattern(column, 0);
     if (f) AddRun(column, &*f);
+    if (f && !exact_) AddExactBytes(column, n, &*f);
     return f;
   }
 
@@ -112,8 +120,7 @@ class FilterBuilder {
   void Add(uint8_t b) { filter_.bytes[b >> 6] |= uint64_t{1} << (b & 63); }
 
   // A context that reads exactly one byte, which matches when it is in the
-  // filter: one one-byte string, or one pattern element that is a list rule
-  // read once (a count of 1, or no mark and a count above 0) whose
+  // filter: one one-byte string, or one list rule read once whose
   // alternatives are all one byte.
   bool IsOneByte(format::ColumnRef column, ColumnKind kind, uint32_t n) const {
     if (n != 1) return false;
@@ -126,19 +133,76 @@ class FilterBuilder {
     if (e.kind == format::kElementString) {
       return view.string(static_cast<uint32_t>(e.argument)).size() == 1;
     }
-    if (e.kind != format::kElementListRule) return false;
+    const PreparedTable::ListRuleData* d = ListReadOnce(e);
+    if (d == nullptr) return false;
+    for (uint32_t j = 0; j < d->rule.alternatives; ++j) {
+      if (t_.list_alternatives[d->first_alternative + j].size() != 1) return false;
+    }
+    return true;
+  }
+
+  // The list rule of a pattern element that is a list rule read once (a
+  // count of 1, or no mark and a count above 0) with alternatives; nullptr
+  // for any other element.
+  const PreparedTable::ListRuleData* ListReadOnce(const format::PatternElement& e) const {
+    if (e.kind != format::kElementListRule) return nullptr;
     const auto index = static_cast<uint32_t>(e.argument);
-    if (index >= t_.list_rules.size()) return false;
+    if (index >= t_.list_rules.size()) return nullptr;
     const PreparedTable::ListRuleData& d = t_.list_rules[index];
     const uint32_t mark = d.rule.mark;
     const bool marked = mark == format::kMarkExactly || mark == format::kMarkAtLeast ||
                         mark == format::kMarkExactlySame || mark == format::kMarkAtLeastSame;
-    if (marked ? d.rule.count != 1 : d.rule.count < 1) return false;
-    if (d.rule.alternatives == 0) return false;
-    for (uint32_t j = 0; j < d.rule.alternatives; ++j) {
-      if (t_.list_alternatives[d.first_alternative + j].size() != 1) return false;
+    if (marked ? d.rule.count != 1 : d.rule.count < 1) return nullptr;
+    if (d.rule.alternatives == 0) return nullptr;
+    return &d;
+  }
+
+  // The bytes on which a pattern of list rules surely holds, when it is
+  // read from the byte next to the position: lists that may occur no time
+  // and of which no alternative can stand on the byte (they read nothing
+  // there), then, read last, a list read once that has the byte as an
+  // alternative (a word's start: no opening punctuation, then a blank).
+  // Next to any other byte the context must be tried.
+  void AddExactBytes(format::ColumnRef column, uint32_t n, ContextFilter* f) {
+    ByteSet alive;  // the bytes on which every list read so far reads nothing
+    alive.bits.fill(~uint64_t{0});
+    for (uint32_t k = 0; k < n; ++k) {
+      const format::PatternElement e =
+          t_.view.pattern_element(column.start + (forward_ ? k : n - 1 - k));
+      if (e.kind != format::kElementListRule) return;
+      const auto index = static_cast<uint32_t>(e.argument);
+      if (k + 1 == n) {
+        const PreparedTable::ListRuleData* d = ListReadOnce(e);
+        if (d == nullptr) return;
+        ListBytes& known = cache_[index];
+        if (!known.exact_known) {
+          known.exact = ExactBytes(*d);
+          known.exact_known = true;
+        }
+        for (std::size_t w = 0; w < alive.bits.size(); ++w) {
+          f->exact.bits[w] = alive.bits[w] & known.exact.bits[w];
+        }
+        exact_by_byte_ = f->exact != ByteSet{};
+        return;
+      }
+      if (index >= t_.list_rules.size() || t_.list_rules[index].rule.count > 0) return;
+      const ListBytes& known = ListFilter(index);
+      if (!known.usable) return;
+      for (std::size_t w = 0; w < alive.bits.size(); ++w) {
+        alive.bits[w] &= ~known.filter.bytes[w];
+      }
     }
-    return true;
+  }
+
+  // The bytes that are one-byte alternatives of the list: read once, the
+  // list holds on such a byte whatever its other alternatives are.
+  ByteSet ExactBytes(const PreparedTable::ListRuleData& d) const {
+    ByteSet exact;
+    for (uint32_t j = 0; j < d.rule.alternatives; ++j) {
+      const std::string_view s = t_.list_alternatives[d.first_alternative + j];
+      if (s.size() == 1) exact.Add(static_cast<uint8_t>(s[0]));
+    }
+    return exact;
   }
 
   // An anchor read where it holds: false when it could hold with a byte
@@ -180,6 +244,15 @@ class FilterBuilder {
   bool AddList(uint32_t index, bool* may_be_empty) {
     if (index >= t_.list_rules.size()) return false;
     *may_be_empty = t_.list_rules[index].rule.count <= 0;
+    const ListBytes& known = ListFilter(index);
+    if (!known.usable) return false;
+    for (std::size_t w = 0; w < filter_.bytes.size(); ++w) filter_.bytes[w] |= known.filter.bytes[w];
+    filter_.edge = filter_.edge || known.filter.edge;
+    return true;
+  }
+
+  // The bytes list rule `index` (in range) can stand on, worked out once.
+  const ListBytes& ListFilter(uint32_t index) {
     ListBytes& known = cache_[index];
     if (!known.known) {
       FilterBuilder alone(t_, cache_, forward_);
@@ -187,10 +260,7 @@ class FilterBuilder {
       known.filter = alone.filter_;
       known.known = true;
     }
-    if (!known.usable) return false;
-    for (std::size_t w = 0; w < filter_.bytes.size(); ++w) filter_.bytes[w] |= known.filter.bytes[w];
-    filter_.edge = filter_.edge || known.filter.edge;
-    return true;
+    return known;
   }
 
   bool AddAlternatives(uint32_t index) {
@@ -218,6 +288,7 @@ class FilterBuilder {
   bool forward_;
   ContextFilter filter_;
   bool exact_ = false;
+  bool exact_by_byte_ = false;
 };
 
 }  // namespace
@@ -230,11 +301,12 @@ ContextFilters BuildContextFilters(const PreparedTable& table) {
   out.filters.push_back({});
   FilterBuilder::ListCache forward_lists(table.list_rules.size()),
       backward_lists(table.list_rules.size());
-  using Key = std::tuple<std::array<uint64_t, 4>, bool, bool, ByteSet, ByteSet, bool>;
+  using Key = std::tuple<std::array<uint64_t, 4>, bool, bool, ByteSet, ByteSet, bool, ByteSet>;
   std::map<Key, uint16_t> known;
   auto id_of = [&](const std::optional<ContextFilter>& f) -> uint16_t {
     if (!f) return 0;
-    const Key key{f->bytes, f->edge, f->has_run, f->run, f->after_run, f->after_run_edge};
+    const Key key{f->bytes,     f->edge,           f->has_run, f->run,
+                  f->after_run, f->after_run_edge, f->exact};
     const auto found = known.find(key);
     if (found != known.end()) return found->second;
     if (out.filters.size() >= 0xFFFF) return 0;
@@ -258,8 +330,16 @@ ContextFilters BuildContextFilters(const PreparedTable& table) {
     // context that is not empty would let every byte pass).
     const bool left_decided = left.exact() && (rule.left.count == 0 || left_id != 0);
     const bool right_decided = right.exact() && (rule.right.count == 0 || right_id != 0);
-    out.decided.push_back(
-        left_decided && right_decided && table.match_candidates[i].has_single_literal ? 1 : 0);
+    const bool left_by_byte = !left_decided && left.exact_by_byte() && left_id != 0;
+    const bool right_by_byte = !right_decided && right.exact_by_byte() && right_id != 0;
+    uint8_t decided = 0;
+    if (table.match_candidates[i].has_single_literal && (left_decided || left_by_byte) &&
+        (right_decided || right_by_byte)) {
+      decided = left_by_byte || right_by_byte ? 0 : ContextFilters::kDecided;
+      if (left_by_byte) decided |= ContextFilters::kLeftByByte;
+      if (right_by_byte) decided |= ContextFilters::kRightByByte;
+    }
+    out.decided.push_back(decided);
   }
   return out;
 }

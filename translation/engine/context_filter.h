@@ -36,6 +36,10 @@ struct ContextFilter {
   ByteSet run;
   ByteSet after_run;
   bool after_run_edge = false;
+  // The bytes on which the context surely holds where they stand next to
+  // it: the context is list rules, and on such a byte all but the one read
+  // last read nothing, and that one, read once, reads the byte alone.
+  ByteSet exact;
 
   bool Allows(int byte) const {  // byte < 0: the edge of the input
     return byte < 0 ? edge : ((bytes[static_cast<unsigned>(byte) >> 6] >> (byte & 63)) & 1) != 0;
@@ -58,11 +62,16 @@ struct ContextFilters {
   std::vector<ContextFilter> filters;
   // Per match rule, its left and right context's filter.
   std::vector<uint16_t> left, right;
-  // Per match rule: 1 when its filters decide its contexts (each context is
-  // empty, or one byte of a set: a one-byte string, or one occurrence of a
-  // list of one-byte alternatives) and its match column is one literal
-  // string: where the filters allow the bytes, the rule matches when that
-  // string does.
+  // Per match rule whose match column is one literal string, how its
+  // filters decide its contexts; where they do, the rule matches when that
+  // string does. kDecided: each context is empty, or one byte of a set (a
+  // one-byte string, or one occurrence of a list of one-byte alternatives)
+  // and the filter's allowing the byte decides it. kLeftByByte and
+  // kRightByByte: that context is decided where the byte next to it is in
+  // its filter's `exact` set (the other contexts are decided always).
+  static constexpr uint8_t kDecided = 1;
+  static constexpr uint8_t kLeftByByte = 2;
+  static constexpr uint8_t kRightByByte = 4;
   std::vector<uint8_t> decided;
 };
 

@@ -241,13 +241,20 @@ bool Engine::SelectMatchRule(std::size_t table) {
       const uint16_t left = filters.left[i];
       if (left != 0 && !LeftAllows(filters.filters[left], before)) return false;
       const uint16_t right = filters.right[i];
+      int after = -1;
       if (right != 0 && c.has_single_literal) {
         const std::size_t at = pos_ + t.single_literal[i].size();
-        const int after = at >= input_.size() ? -1 : static_cast<uint8_t>(input_[at]);
+        after = at >= input_.size() ? -1 : static_cast<uint8_t>(input_[at]);
         const ContextFilter& f = filters.filters[right];
         if (!f.Allows(after) || (f.has_run && !f.RunAllows(input_, at, true))) return false;
       }
-      if (filters.decided[i] != 0) {
+      const uint8_t how = filters.decided[i];
+      const bool decided =
+          how != 0 && ((how & ContextFilters::kLeftByByte) == 0 ||
+                       (before >= 0 && filters.filters[left].exact.Has(static_cast<uint8_t>(before)))) &&
+          ((how & ContextFilters::kRightByByte) == 0 ||
+           (after >= 0 && filters.filters[right].exact.Has(static_cast<uint8_t>(after))));
+      if (decided) {
         // The filters decided the contexts: the literal decides the rule.
         // (Written out like the literal-only case above: as a shared lambda
         // the compiler did not inline it, at 2 % of the contracted table's

@@ -179,6 +179,13 @@ TEST_F(EngineTest, ListRuleContextsOnBothSides) {
       {"\"x\", \"zy\"", true, "a", "a"},
       {"\"x\", " + start_of_paragraph, true, "a", "P"},
       {"\"x\", " + start_of_paragraph, true, "ba", "ba"},
+      // Alternatives of one byte beside longer ones standing on the same
+      // byte, or on the same first byte of a character.
+      {"\"x\", \"zy\"", true, "ya", "ya"},
+      {"\"x\", \"é\"", false, "ax", "Px"},
+      {"\"x\", \"é\"", false, "aé", "Pé"},
+      {"\"x\", \"é\"", false, "aè", "aè"},
+      {"\"x\", \"é\"", true, "éa", "éP"},
   };
   for (const Case& c : cases) {
     const std::string rule =
@@ -187,6 +194,37 @@ TEST_F(EngineTest, ListRuleContextsOnBothSides) {
                                    "]\nlistrule l = alternatives:1\n" + rule));
     ASSERT_NE(h, nullptr) << c.alternatives;
     EXPECT_EQ(Translate(h.get(), c.input).text, c.text) << c.left << " " << c.input;
+  }
+}
+
+// A context of two list rules: punctuation that may occur no time, read
+// first, then a blank or two dashes, on either side of the match. Where the
+// punctuation list holds the blank too, it takes the blank.
+TEST_F(EngineTest, ContextsOfAnOptionalListAndThenAnother) {
+  struct Case {
+    const char* punctuation;  // the punctuation list rule's count and mark
+    const char* more;         // further alternatives of the punctuation
+    std::string input, text;
+  };
+  const Case cases[] = {
+      {"0*", "", " a ", " P "},       {"0*", "", "(a)", "(a)"},
+      {"0*", "", " (a) ", " (P) "},   {"0*", "", "-a-", "-a-"},
+      {"0*", "", "--a--", "--P--"},   {"0*", "", " ((a)) ", " ((P)) "},
+      {"0*", "", "x a x", "x P x"},   {"1", "", " a ", " a "},
+      {"1", "", " (a) ", " (P) "},    {"0*", ", \" \"", " a ", " a "},
+      {"0*", ", \" \"", "-- a --", "-- P --"},
+  };
+  for (const Case& c : cases) {
+    const std::string more = c.more;
+    Handle h = Load(kKeepOthers + ("list opening = [\"(\", \"«\"" + more +
+                                   "]\nlistrule open = opening:" + c.punctuation +
+                                   "\nlist closing = [\")\", \"»\"" + more +
+                                   "]\nlistrule close = closing:" + c.punctuation +
+                                   "\nlist gaps = [\" \", \"--\"]\nlistrule gap = gaps:1\n"
+                                   "< gap open ; \"a\" ; close gap ; p1234 ; \"P\" >\n"));
+    ASSERT_NE(h, nullptr) << c.punctuation;
+    EXPECT_EQ(Translate(h.get(), c.input).text, c.text)
+        << c.punctuation << c.more << " '" << c.input << "'";
   }
 }
 
