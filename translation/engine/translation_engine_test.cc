@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/prepared_table.h"
 #include "platform/capturing_message_host.h"
 #include "platform/modules.h"
 #include "platform/paths.h"
@@ -596,6 +597,53 @@ TEST_F(EngineTest, AgreesWithALinearScanOnLargeBucketedTables) {
       const std::string input = word(0, 16);
       ASSERT_EQ(Translate(h.get(), input).text, ReferenceTranslate(rules, input))
           << "round " << round << " input " << input;
+    }
+  }
+}
+
+// Contexts of list rules, at random: the engine with its context filters
+// translates as it does with them taken away, when every rule is tried.
+TEST_F(EngineTest, ContextFiltersChangeNoTranslation) {
+  std::mt19937 random(2027);
+  const std::string end_of_text = "\"\\d027\\d003\"", start_of_paragraph = "\"\\d027\\d001\"";
+  const std::vector<std::string> pieces = {"a", "b", " ", "(", ")", "é", "è", "ab", " (", "é)", "--"};
+  const char* const repetitions[] = {"0", "1", "2", "0*", "1*", "2*", "1!", "2!", "1*!", "2#"};
+  auto pick = [&](auto& from) -> const auto& { return from[random() % std::size(from)]; };
+  for (int round = 0; round < 150; ++round) {
+    std::string source = kKeepOthers;
+    const int lists = 4;
+    for (int l = 0; l < lists; ++l) {
+      source += "list set" + std::to_string(l) + " = [";
+      const int alternatives = 1 + static_cast<int>(random() % 4);
+      for (int j = 0; j < alternatives; ++j) {
+        if (j > 0) source += ", ";
+        const unsigned kind = random() % 10;
+        source += kind == 0 ? end_of_text : kind == 1 ? start_of_paragraph : "\"" + pick(pieces) + "\"";
+      }
+      source += "]\nlistrule l" + std::to_string(l) + " = set" + std::to_string(l) + ":" +
+                pick(repetitions) + "\n";
+    }
+    auto context = [&]() {
+      std::string c;
+      for (unsigned k = random() % 3; k > 0; --k) c += "l" + std::to_string(random() % lists) + " ";
+      return c;
+    };
+    for (int i = 0; i < 12; ++i) {
+      const std::string match = RandomWord(random, 1, 2, 2);
+      source += "< " + context() + "; \"" + match + "\" ; " + context() + "; p1 ; \"" +
+                Capitals(match) + std::to_string(i) + "\" >\n";
+    }
+    Handle filtered = Load(source), tried = Load(source);
+    ASSERT_NE(filtered, nullptr) << source;
+    ASSERT_NE(tried, nullptr);
+    ASSERT_FALSE(filtered->first()->context_filters.filters.empty()) << source;
+    // The handle owns its tables; without filters every rule is tried.
+    const_cast<PreparedTable*>(tried->first())->context_filters = ContextFilters{};
+    for (int line = 0; line < 40; ++line) {
+      std::string input;
+      for (unsigned k = random() % 10; k > 0; --k) input += pick(pieces);
+      ASSERT_EQ(Translate(filtered.get(), input).text, Translate(tried.get(), input).text)
+          << "round " << round << " input '" << input << "'\n" << source;
     }
   }
 }
