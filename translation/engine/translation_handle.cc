@@ -16,6 +16,7 @@
 #include "frame/user_messages.h"
 #include "math/math_rewrite.h"
 #include "base/file_bytes.h"
+#include "format/embedded_contents_removal.h"
 #include "format/option_string.h"
 #include "platform/paths.h"
 
@@ -484,6 +485,20 @@ bool CheckTableFile(PreparedTable* table, std::string* reason) {
     return false;
   }
   table->view = view.value();
+  // The embedded sources stay in the file for whoever extracts or edits
+  // them; the handle keeps the rest.
+  if (std::optional<std::string> smaller = format::WithoutEmbeddedContents(table->view)) {
+    // Checked like the file: should it not read, the file's bytes stay.
+    std::string whole = std::move(table->file);
+    table->file = std::move(*smaller);
+    Result<RuleTableView> read = format::ReadRuleTable(le::ByteView(table->file));
+    if (read.ok()) {
+      table->view = read.value();
+    } else {
+      table->file = std::move(whole);
+      table->view = format::ReadRuleTable(le::ByteView(table->file)).value();
+    }
+  }
   return true;
 }
 
