@@ -69,7 +69,8 @@ class FilterBuilder {
     const RuleTableView& view = t_.view;
     const uint32_t n = RuleTableView::column_length(column);
     for (uint32_t k = from; k < n; ++k) {
-      const format::PatternElement e = view.pattern_element(column.start + (forward_ ? k : n - 1 - k));
+      const format::PatternElement e =
+          view.pattern_element(column.start + (forward_ ? k : n - 1 - k));
       if (e.kind == format::kElementCaptureStart || e.kind == format::kElementCaptureEnd) continue;
       if (e.kind == format::kElementString) {
         const std::string_view s = view.string(static_cast<uint32_t>(e.argument));
@@ -246,7 +247,8 @@ class FilterBuilder {
     *may_be_empty = t_.list_rules[index].rule.count <= 0;
     const ListBytes& known = ListFilter(index);
     if (!known.usable) return false;
-    for (std::size_t w = 0; w < filter_.bytes.size(); ++w) filter_.bytes[w] |= known.filter.bytes[w];
+    for (std::size_t w = 0; w < filter_.bytes.size(); ++w)
+      filter_.bytes[w] |= known.filter.bytes[w];
     filter_.edge = filter_.edge || known.filter.edge;
     return true;
   }
@@ -305,8 +307,7 @@ ContextFilters BuildContextFilters(const PreparedTable& table) {
   std::map<Key, uint16_t> known;
   auto id_of = [&](const std::optional<ContextFilter>& f) -> uint16_t {
     if (!f) return 0;
-    const Key key{f->bytes,     f->edge,           f->has_run, f->run,
-                  f->after_run, f->after_run_edge, f->exact};
+    const Key key{f->bytes, f->edge, f->has_run, f->run, f->after_run, f->after_run_edge, f->exact};
     const auto found = known.find(key);
     if (found != known.end()) return found->second;
     if (out.filters.size() >= 0xFFFF) return 0;

@@ -617,15 +617,17 @@ TEST_F(EngineTest, ContextFiltersChangeNoTranslation) {
       const int alternatives = 1 + static_cast<int>(random() % 4);
       for (int j = 0; j < alternatives; ++j) {
         if (j > 0) source += ", ";
-        const unsigned kind = random() % 10;
-        source += kind == 0 ? end_of_text : kind == 1 ? start_of_paragraph : "\"" + pick(pieces) + "\"";
+        const auto kind = random() % 10;
+        source += kind == 0   ? end_of_text
+                  : kind == 1 ? start_of_paragraph
+                              : "\"" + pick(pieces) + "\"";
       }
       source += "]\nlistrule l" + std::to_string(l) + " = set" + std::to_string(l) + ":" +
                 pick(repetitions) + "\n";
     }
     auto context = [&]() {
       std::string c;
-      for (unsigned k = random() % 3; k > 0; --k) c += "l" + std::to_string(random() % lists) + " ";
+      for (auto k = random() % 3; k > 0; --k) c += "l" + std::to_string(random() % lists) + " ";
       return c;
     };
     for (int i = 0; i < 12; ++i) {
@@ -641,7 +643,7 @@ TEST_F(EngineTest, ContextFiltersChangeNoTranslation) {
     const_cast<PreparedTable*>(tried->first())->context_filters = ContextFilters{};
     for (int line = 0; line < 40; ++line) {
       std::string input;
-      for (unsigned k = random() % 10; k > 0; --k) input += pick(pieces);
+      for (auto k = random() % 10; k > 0; --k) input += pick(pieces);
       ASSERT_EQ(Translate(filtered.get(), input).text, Translate(tried.get(), input).text)
           << "round " << round << " input '" << input << "'\n" << source;
     }
