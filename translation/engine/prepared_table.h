@@ -37,7 +37,9 @@ inline constexpr std::size_t kLiteralConcatLimit = 1024;
 
 struct PreparedTable {
   std::string path;
-  std::string file;  // the whole file; `view` reads it
+  // The file as read, less the embedded files' contents (the engine never
+  // reads them); `view` reads it.
+  std::string file;
   format::RuleTableView view;
   uint32_t load_flags = 0;
   uint32_t initial_option_bits = 0;  // options word bits 16-23 the load gave
