@@ -493,6 +493,9 @@ void Engine::SureSteps(const PreparedTable& t, TableState& s, std::string* text,
   auto change_options = [&](const PreparedTable::SureStep& step) {
     if (step.set_mask != 0) ChangeOptions(s, step.set_mask, step.set_value);
   };
+  // Where no sure step writes text (a table of cells alone), the text stays
+  // as it is and the steps take the loop of cells alone.
+  if (t.sure_text_max == 0) text = nullptr;
   const std::size_t rest = input_.size() - pos_;
   const std::size_t text_room = text != nullptr ? text->size() + rest * t.sure_text_max : 0;
   const std::size_t cell_room = cells != nullptr ? cells->size() + rest * t.sure_cells_max : 0;
