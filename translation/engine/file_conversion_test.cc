@@ -16,9 +16,9 @@ namespace fs = std::filesystem;
 
 // Stands in for the line conversion: the text is the line itself, each cell
 // an 'X' ('@' for a blank, line feeds kept).
-void EchoTranslator(std::string_view line, std::string* text, std::string* cells) {
-  text->assign(line);
-  for (char c : line) cells->push_back(c == '\n' ? '\n' : c == ' ' ? '@' : 'X');
+void EchoTranslator(std::string_view line, LineOutputs* out) {
+  out->text.assign(line);
+  for (char c : line) out->cells.push_back(c == '\n' ? '\n' : c == ' ' ? '@' : 'X');
 }
 
 class FileConversionTest : public ::testing::Test {
@@ -75,7 +75,7 @@ TEST_F(FileConversionTest, LinesEndAtCrLfOnlyAndTheLastLineIsTranslatedToo) {
 TEST_F(FileConversionTest, LongLinesAreCutAfter1023Bytes) {
   WriteInput(std::string(2050, 'a'));
   std::vector<std::size_t> lengths;
-  ASSERT_TRUE(Convert([&](std::string_view line, std::string*, std::string*) {
+  ASSERT_TRUE(Convert([&](std::string_view line, LineOutputs*) {
                 lengths.push_back(line.size());
               }).ok());
   EXPECT_EQ(lengths, (std::vector<std::size_t>{1023, 1023, 5}));  // 4 bytes and a line feed
@@ -129,7 +129,7 @@ TEST_F(FileConversionTest, LinesAcrossReadBlocksAreTheLinesOfTheBytes) {
   WriteInput(input);
   std::vector<std::pair<std::string, uint64_t>> seen;
   std::string line_seen;
-  ASSERT_TRUE(Convert([&](std::string_view line, std::string*, std::string*) { line_seen = line; },
+  ASSERT_TRUE(Convert([&](std::string_view line, LineOutputs*) { line_seen = line; },
                       [&](uint64_t read, uint64_t) {
                         if (read != 0) seen.emplace_back(line_seen, read);
                         return true;
@@ -147,9 +147,9 @@ TEST_F(FileConversionTest, BothFilesKeepTheSameNumberOfLines) {
   // The cells wrap into two lines while the text fits into one.
   WriteInput("abc\r\nd\r\n");
   request_.width = 4;
-  ASSERT_TRUE(Convert([](std::string_view line, std::string* text, std::string* cells) {
-                text->assign(line);
-                cells->assign(line == "abc\n" ? "XXXXXX\n" : line == "d\n" ? "X\n" : "\n");
+  ASSERT_TRUE(Convert([](std::string_view line, LineOutputs* out) {
+                out->text.assign(line);
+                out->cells.assign(line == "abc\n" ? "XXXXXX\n" : line == "d\n" ? "X\n" : "\n");
               }).ok());
   EXPECT_EQ(Read(request_.text_path), "abc\n\nd\n\n");
   EXPECT_EQ(Read(request_.cell_path), "XXXX\nXX\nX\n\n");
@@ -160,9 +160,9 @@ TEST_F(FileConversionTest, BothFilesKeepTheSameNumberOfLines) {
 // what is left is written as the last line of both files, not dropped.
 TEST_F(FileConversionTest, TextLeftWithoutALineFeedEndsTheFiles) {
   WriteInput("ab\r\ncd\r\n");
-  ASSERT_TRUE(Convert([](std::string_view line, std::string* text, std::string* cells) {
-                for (const char c : line) text->push_back(c == '\n' ? ' ' : c);
-                cells->assign(text->size(), 'X');
+  ASSERT_TRUE(Convert([](std::string_view line, LineOutputs* out) {
+                for (const char c : line) out->text.push_back(c == '\n' ? ' ' : c);
+                out->cells.assign(out->text.size(), 'X');
               }).ok());
   EXPECT_EQ(Read(request_.text_path), "ab cd  \n");
   EXPECT_EQ(Read(request_.cell_path), "XXXXXXX\n");

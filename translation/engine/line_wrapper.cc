@@ -1,36 +1,55 @@
 #include "engine/line_wrapper.h"
 
-#include <string_view>
+#include <cstring>
 
 namespace obc {
 
-std::size_t LineWrapper::Drain(std::string* buffer, std::string* out) const {
-  std::string_view rest(*buffer);
+std::size_t LineWrapper::Add(std::string_view more, std::string* out) {
+  if (rest_.empty()) {
+    // The usual case, the previous line ended: its results are broken where
+    // they are, and only their unfinished end is kept.
+    const std::size_t lines = Break(&more, out);
+    rest_.assign(more);
+    return lines;
+  }
+  rest_.append(more);
+  std::string_view text(rest_);
+  const std::size_t lines = Break(&text, out);
+  rest_.erase(0, rest_.size() - text.size());
+  return lines;
+}
+
+std::size_t LineWrapper::Break(std::string_view* text, std::string* out) const {
+  std::string_view& rest = *text;
   std::size_t lines = 0;
   for (;;) {
-    const std::size_t feed = rest.find('\n');
-    std::string_view line = feed == std::string_view::npos ? rest : rest.substr(0, feed);
+    const auto* feed = static_cast<const char*>(std::memchr(rest.data(), '\n', rest.size()));
+    std::string_view line =
+        feed == nullptr ? rest : rest.substr(0, static_cast<std::size_t>(feed - rest.data()));
     // Break what is too long for one output line. A line feed just at the
-    // width needs no break: the line then fits exactly.
+    // width needs no break: the line then fits exactly. A break character
+    // at the first place is no break.
     while (line.size() > width_) {
-      std::size_t cut = line.find_last_of(break_character_, width_ - 1);
-      if (cut == std::string_view::npos || cut == 0) cut = width_;
-      out->append(line.substr(0, cut));
-      out->push_back('\n');
+      const auto* at = static_cast<const char*>(
+          width_ > 1 ? ::memrchr(line.data() + 1, break_character_, width_ - 1) : nullptr);
+      const std::size_t cut = at == nullptr ? width_ : static_cast<std::size_t>(at - line.data());
+      Emit(line.substr(0, cut), out);
       ++lines;
-      std::size_t skip = cut;
-      if (skip < line.size() && line[skip] == break_character_) ++skip;
+      const std::size_t skip = line[cut] == break_character_ ? cut + 1 : cut;
       line.remove_prefix(skip);
       rest.remove_prefix(skip);
     }
-    if (feed == std::string_view::npos) break;
-    out->append(line);
-    out->push_back('\n');
+    if (feed == nullptr) break;
+    Emit(line, out);
     ++lines;
     rest.remove_prefix(line.size() + 1);
   }
-  buffer->erase(0, buffer->size() - rest.size());
   return lines;
+}
+
+void LineWrapper::Emit(std::string_view line, std::string* out) const {
+  out->append(line);
+  out->append(line_end_);
 }
 
 }  // namespace obc

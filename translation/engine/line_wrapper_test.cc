@@ -24,29 +24,37 @@ TEST(LineWrapper, BreaksAtTheLastBreakCharacterBeforeTheWidth) {
       {"", 3, "", 0, ""},
   };
   for (const auto& c : cases) {
-    std::string buffer = c.buffer;
+    LineWrapper wrapper(' ', c.width);
     std::string out;
-    EXPECT_EQ(LineWrapper(' ', c.width).Drain(&buffer, &out), c.lines) << c.buffer;
+    EXPECT_EQ(wrapper.Add(c.buffer, &out), c.lines) << c.buffer;
     EXPECT_EQ(out, c.out) << c.buffer;
-    EXPECT_EQ(buffer, c.rest) << c.buffer;
+    EXPECT_EQ(wrapper.rest(), c.rest) << c.buffer;
   }
 }
 
 TEST(LineWrapper, CellsBreakAtTheBlankCell) {
-  std::string cells = "AB@CD@EF\n";
+  LineWrapper wrapper('@', 6);
   std::string out;
-  EXPECT_EQ(LineWrapper('@', 6).Drain(&cells, &out), 2u);
+  EXPECT_EQ(wrapper.Add("AB@CD@EF\n", &out), 2u);
   EXPECT_EQ(out, "AB@CD\nEF\n");
 }
 
 TEST(LineWrapper, CarriedPartIsContinuedByTheNextCall) {
-  const LineWrapper wrapper(' ', 8);
-  std::string buffer = "braille ";
+  LineWrapper wrapper(' ', 8);
   std::string out;
-  EXPECT_EQ(wrapper.Drain(&buffer, &out), 0u);
-  buffer += "is read by touch\n";
-  EXPECT_EQ(wrapper.Drain(&buffer, &out), 3u);
+  EXPECT_EQ(wrapper.Add("braille ", &out), 0u);
+  EXPECT_EQ(wrapper.rest(), "braille ");
+  EXPECT_EQ(wrapper.Add("is read by touch\nand so", &out), 3u);
   EXPECT_EQ(out, "braille\nis read\nby touch\n");
+  EXPECT_EQ(wrapper.rest(), "and so");
+}
+
+TEST(LineWrapper, LinesEndWithTheGivenLineEnd) {
+  LineWrapper wrapper(' ', 5, "\r\n");
+  std::string out;
+  EXPECT_EQ(wrapper.Add("hello world\n\nab", &out), 3u);
+  EXPECT_EQ(out, "hello\r\nworld\r\n\r\n");
+  EXPECT_EQ(wrapper.rest(), "ab");
 }
 
 }  // namespace
