@@ -78,26 +78,26 @@ class OutputLines {
  public:
   OutputLines(int fd, char break_character, std::size_t width, std::string_view line_end)
       : fd_(fd), line_end_(line_end), wrapper_(break_character, width, line_end) {
-    block_.reserve(kBlockBytes + kBlockSlack);
+    block_.Room(kBlockBytes + kBlockSlack);  // made once, at its full size
   }
 
   // The lines of one input line's translation, after what the previous one
   // left unfinished; returns how many were completed.
   std::size_t Add(std::string_view translated) { return wrapper_.Add(translated, &block_); }
   void AddEmptyLines(std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) block_.append(line_end_);
+    for (std::size_t i = 0; i < count; ++i) block_.Append(line_end_);
   }
   bool HasRest() const { return !wrapper_.rest().empty(); }
   // What is left unfinished, as one more line.
   void EndRest() {
-    block_.append(wrapper_.rest());
-    block_.append(line_end_);
+    block_.Append(wrapper_.rest());
+    block_.Append(line_end_);
   }
 
   bool full() const { return block_.size() >= kBlockBytes; }
   // Writes the block and empties it (also when the write failed).
   bool Write() {
-    const bool written = WriteAll(fd_, block_);
+    const bool written = WriteAll(fd_, block_.view());
     block_.clear();
     return written;
   }
@@ -106,7 +106,7 @@ class OutputLines {
   int fd_;
   std::string_view line_end_;
   LineWrapper wrapper_;
-  std::string block_;
+  OutputBlock block_;
 };
 
 }  // namespace

@@ -4,12 +4,19 @@
 
 namespace obc {
 
-std::size_t LineWrapper::Add(std::string_view more, std::string* out) {
+LineWrapper::LineWrapper(char break_character, std::size_t width, std::string_view line_end)
+    : break_character_(break_character),
+      width_(width),
+      line_end_length_(line_end.size()) {
+  std::memcpy(line_end_, line_end.data(), line_end.size());
+}
+
+std::size_t LineWrapper::Add(std::string_view more, OutputBlock* out) {
   if (rest_.empty()) {
     // The usual case, the previous line ended: its results are broken where
     // they are, and only their unfinished end is kept.
     const std::size_t lines = Break(&more, out);
-    rest_.assign(more);
+    if (!more.empty()) rest_.assign(more);
     return lines;
   }
   rest_.append(more);
@@ -19,37 +26,42 @@ std::size_t LineWrapper::Add(std::string_view more, std::string* out) {
   return lines;
 }
 
-std::size_t LineWrapper::Break(std::string_view* text, std::string* out) const {
-  std::string_view& rest = *text;
+std::size_t LineWrapper::Break(std::string_view* text, OutputBlock* out) const {
+  const char* p = text->data();
+  const char* const end = p + text->size();
+  if (p == end) return 0;
+  // Every output line takes at least one byte of the text (a character or
+  // its line feed): room for each byte as a line of its own is enough (and
+  // one more byte, as a line end is copied as two).
+  char* w = out->Room(text->size() * (1 + line_end_length_) + 1);
+  auto emit = [&](const char* line, std::size_t length) {
+    std::memcpy(w, line, length);
+    std::memcpy(w + length, line_end_, 2);
+    w += length + line_end_length_;
+  };
   std::size_t lines = 0;
-  for (;;) {
-    const auto* feed = static_cast<const char*>(std::memchr(rest.data(), '\n', rest.size()));
-    std::string_view line =
-        feed == nullptr ? rest : rest.substr(0, static_cast<std::size_t>(feed - rest.data()));
+  while (p != end) {
+    const auto* feed = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    const char* const line_end = feed != nullptr ? feed : end;
     // Break what is too long for one output line. A line feed just at the
     // width needs no break: the line then fits exactly. A break character
     // at the first place is no break.
-    while (line.size() > width_) {
+    while (static_cast<std::size_t>(line_end - p) > width_) {
       const auto* at = static_cast<const char*>(
-          width_ > 1 ? ::memrchr(line.data() + 1, break_character_, width_ - 1) : nullptr);
-      const std::size_t cut = at == nullptr ? width_ : static_cast<std::size_t>(at - line.data());
-      Emit(line.substr(0, cut), out);
+          width_ > 1 ? ::memrchr(p + 1, break_character_, width_ - 1) : nullptr);
+      const std::size_t cut = at == nullptr ? width_ : static_cast<std::size_t>(at - p);
+      emit(p, cut);
       ++lines;
-      const std::size_t skip = line[cut] == break_character_ ? cut + 1 : cut;
-      line.remove_prefix(skip);
-      rest.remove_prefix(skip);
+      p += p[cut] == break_character_ ? cut + 1 : cut;
     }
     if (feed == nullptr) break;
-    Emit(line, out);
+    emit(p, static_cast<std::size_t>(feed - p));
     ++lines;
-    rest.remove_prefix(line.size() + 1);
+    p = feed + 1;
   }
+  out->Commit(w);
+  *text = std::string_view(p, static_cast<std::size_t>(end - p));
   return lines;
-}
-
-void LineWrapper::Emit(std::string_view line, std::string* out) const {
-  out->append(line);
-  out->append(line_end_);
 }
 
 }  // namespace obc

@@ -12,29 +12,30 @@
 #include <string>
 #include <string_view>
 
+#include "engine/output_block.h"
+
 namespace obc {
 
 class LineWrapper {
  public:
-  // REQUIRES: width >= 1
-  LineWrapper(char break_character, std::size_t width, std::string_view line_end = "\n")
-      : break_character_(break_character), width_(width), line_end_(line_end) {}
+  // REQUIRES: width >= 1; `line_end` of one or two bytes
+  LineWrapper(char break_character, std::size_t width, std::string_view line_end = "\n");
 
   // Appends the complete lines of the kept rest followed by `more` to `out`,
   // and returns how many it wrote; what is left unfinished is kept.
-  std::size_t Add(std::string_view more, std::string* out);
+  std::size_t Add(std::string_view more, OutputBlock* out);
 
   // The unfinished part kept from the calls so far (no longer than the width).
   const std::string& rest() const { return rest_; }
 
  private:
   // The complete lines of `text` into `out`; `text` keeps the unfinished rest.
-  std::size_t Break(std::string_view* text, std::string* out) const;
-  void Emit(std::string_view line, std::string* out) const;
+  std::size_t Break(std::string_view* text, OutputBlock* out) const;
 
   char break_character_;
   std::size_t width_;
-  std::string line_end_;
+  char line_end_[2] = {};
+  std::size_t line_end_length_;
   std::string rest_;
 };
 

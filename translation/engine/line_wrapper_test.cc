@@ -25,35 +25,35 @@ TEST(LineWrapper, BreaksAtTheLastBreakCharacterBeforeTheWidth) {
   };
   for (const auto& c : cases) {
     LineWrapper wrapper(' ', c.width);
-    std::string out;
+    OutputBlock out;
     EXPECT_EQ(wrapper.Add(c.buffer, &out), c.lines) << c.buffer;
-    EXPECT_EQ(out, c.out) << c.buffer;
+    EXPECT_EQ(out.view(), c.out) << c.buffer;
     EXPECT_EQ(wrapper.rest(), c.rest) << c.buffer;
   }
 }
 
 TEST(LineWrapper, CellsBreakAtTheBlankCell) {
   LineWrapper wrapper('@', 6);
-  std::string out;
+  OutputBlock out;
   EXPECT_EQ(wrapper.Add("AB@CD@EF\n", &out), 2u);
-  EXPECT_EQ(out, "AB@CD\nEF\n");
+  EXPECT_EQ(out.view(), "AB@CD\nEF\n");
 }
 
 TEST(LineWrapper, CarriedPartIsContinuedByTheNextCall) {
   LineWrapper wrapper(' ', 8);
-  std::string out;
+  OutputBlock out;
   EXPECT_EQ(wrapper.Add("braille ", &out), 0u);
   EXPECT_EQ(wrapper.rest(), "braille ");
   EXPECT_EQ(wrapper.Add("is read by touch\nand so", &out), 3u);
-  EXPECT_EQ(out, "braille\nis read\nby touch\n");
+  EXPECT_EQ(out.view(), "braille\nis read\nby touch\n");
   EXPECT_EQ(wrapper.rest(), "and so");
 }
 
 TEST(LineWrapper, LinesEndWithTheGivenLineEnd) {
   LineWrapper wrapper(' ', 5, "\r\n");
-  std::string out;
+  OutputBlock out;
   EXPECT_EQ(wrapper.Add("hello world\n\nab", &out), 3u);
-  EXPECT_EQ(out, "hello\r\nworld\r\n\r\n");
+  EXPECT_EQ(out.view(), "hello\r\nworld\r\n\r\n");
   EXPECT_EQ(wrapper.rest(), "ab");
 }
 

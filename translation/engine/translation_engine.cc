@@ -363,18 +363,14 @@ void Engine::DefaultTreatment(const PreparedTable& t) {
   const uint32_t flags = t.flags;
   const auto d = static_cast<uint8_t>((flags & format::kFlagDefaultCharacterMask) >>
                                       format::kFlagDefaultCharacterShift);
+  // A line break stays itself, with its escape cells. (The line end of
+  // every line of a file comes here: the pieces are appended to the cleared
+  // buffers rather than assigned.)
   auto line_breaks = [&]() {
-    if (c == '\n') {
-      step_text_ = "\n";
-      step_cells_.assign(kNewLineCells, 2);
-      return true;
-    }
-    if (c == '\f') {
-      step_text_ = "\f";
-      step_cells_.assign(kNewPageCells, 2);
-      return true;
-    }
-    return false;
+    if (c != '\n' && c != '\f') return false;
+    step_text_.push_back(c);
+    step_cells_.append(c == '\n' ? kNewLineCells : kNewPageCells, 2);
+    return true;
   };
   if ((flags & (format::kFlagDefaultCharacterMask | format::kFlagDefaultIsCell)) == 0) {
     line_breaks();
