@@ -11,8 +11,11 @@ namespace obc {
 namespace {
 
 constexpr std::size_t kMaxLineBytes = 1023;
-// The input is read in blocks of this size.
-constexpr std::size_t kBlockBytes = 256 * 1024;
+// The input is read in blocks of this size: small enough to stay in the
+// processor's cache beside the output blocks its lines are translated into
+// (with 256 KB blocks each read took twice as long, and the whole
+// conversion 5 % longer).
+constexpr std::size_t kBlockBytes = 64 * 1024;
 
 }  // namespace
 
