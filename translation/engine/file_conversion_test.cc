@@ -75,9 +75,8 @@ TEST_F(FileConversionTest, LinesEndAtCrLfOnlyAndTheLastLineIsTranslatedToo) {
 TEST_F(FileConversionTest, LongLinesAreCutAfter1023Bytes) {
   WriteInput(std::string(2050, 'a'));
   std::vector<std::size_t> lengths;
-  ASSERT_TRUE(Convert([&](std::string_view line, LineOutputs*) {
-                lengths.push_back(line.size());
-              }).ok());
+  ASSERT_TRUE(
+      Convert([&](std::string_view line, LineOutputs*) { lengths.push_back(line.size()); }).ok());
   EXPECT_EQ(lengths, (std::vector<std::size_t>{1023, 1023, 5}));  // 4 bytes and a line feed
 }
 

@@ -5,9 +5,7 @@
 namespace obc {
 
 LineWrapper::LineWrapper(char break_character, std::size_t width, std::string_view line_end)
-    : break_character_(break_character),
-      width_(width),
-      line_end_length_(line_end.size()) {
+    : break_character_(break_character), width_(width), line_end_length_(line_end.size()) {
   std::memcpy(line_end_, line_end.data(), line_end.size());
 }
 
@@ -41,7 +39,8 @@ std::size_t LineWrapper::Break(std::string_view* text, OutputBlock* out) const {
   };
   std::size_t lines = 0;
   while (p != end) {
-    const auto* feed = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    const auto* feed =
+        static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
     const char* const line_end = feed != nullptr ? feed : end;
     // Break what is too long for one output line. A line feed just at the
     // width needs no break: the line then fits exactly. A break character
