@@ -81,8 +81,10 @@ TEST_F(FileConversionTest, LongLinesAreCutAfter1023Bytes) {
 }
 
 // The lines of `input` as the conversion defines them, read byte by byte:
-// each with the input position after it.
-std::vector<std::pair<std::string, uint64_t>> LinesByteByByte(std::string_view input) {
+// each with the input position after it. `line_feed_lines`: lines end at a
+// line feed instead of at CR LF.
+std::vector<std::pair<std::string, uint64_t>> LinesByteByByte(std::string_view input,
+                                                              bool line_feed_lines) {
   std::vector<std::pair<std::string, uint64_t>> lines;
   std::string line;
   std::size_t i = 0;
@@ -90,7 +92,12 @@ std::vector<std::pair<std::string, uint64_t>> LinesByteByByte(std::string_view i
     bool ended = false;
     while (line.size() < 1023 && i < input.size()) {
       const char c = input[i++];
-      if (c == '\r' && i < input.size() && input[i] == '\n') {
+      if (line_feed_lines && c == '\n') {
+        line += '\n';
+        ended = true;
+        break;
+      }
+      if (!line_feed_lines && c == '\r' && i < input.size() && input[i] == '\n') {
         ++i;
         line += '\n';
         ended = true;
@@ -109,7 +116,7 @@ std::vector<std::pair<std::string, uint64_t>> LinesByteByByte(std::string_view i
 TEST_F(FileConversionTest, LinesAcrossReadBlocksAreTheLinesOfTheBytes) {
   // Lines of every length up to beyond the cut, ending in CR LF, a bare LF,
   // a lone CR or nothing (running into the next), over several read blocks;
-  // the input ends in a CR.
+  // the input ends in a CR. Read with either kind of line end.
   std::mt19937 rng(5);
   std::uniform_int_distribution<int> length(0, 1500), ending(0, 3);
   std::string input;
@@ -118,27 +125,41 @@ TEST_F(FileConversionTest, LinesAcrossReadBlocksAreTheLinesOfTheBytes) {
     static constexpr const char* kEndings[] = {"\r\n", "\n", "\r", ""};
     input += kEndings[ending(rng)];
   }
-  // A CR at the end of every 64 KB, followed by its LF or by a letter, so
-  // that reads in blocks of any such size meet both at a block's end.
+  // At the end of every 64 KB a CR followed by its LF or by a letter, or a
+  // line feed as the last byte, so that reads in blocks of any such size
+  // meet each at a block's end.
   for (std::size_t at = 65536; at < input.size(); at += 65536) {
-    input[at - 1] = '\r';
-    input[at] = at / 65536 % 2 == 0 ? '\n' : 'x';
+    switch (at / 65536 % 3) {
+      case 0:
+        input[at - 1] = '\r';
+        input[at] = '\n';
+        break;
+      case 1:
+        input[at - 1] = '\r';
+        input[at] = 'x';
+        break;
+      default:
+        input[at - 1] = '\n';
+    }
   }
   input += '\r';
   WriteInput(input);
-  std::vector<std::pair<std::string, uint64_t>> seen;
-  std::string line_seen;
-  ASSERT_TRUE(Convert([&](std::string_view line, LineOutputs*) { line_seen = line; },
-                      [&](uint64_t read, uint64_t) {
-                        if (read != 0) seen.emplace_back(line_seen, read);
-                        return true;
-                      })
-                  .ok());
-  seen.emplace_back(line_seen, input.size());
-  const auto expected = LinesByteByByte(input);
-  ASSERT_EQ(seen.size(), expected.size());
-  for (std::size_t i = 0; i < seen.size(); ++i) {
-    ASSERT_EQ(seen[i], expected[i]) << "line " << i;
+  for (const bool line_feed_lines : {false, true}) {
+    request_.line_feed_lines = line_feed_lines;
+    std::vector<std::pair<std::string, uint64_t>> seen;
+    std::string line_seen;
+    ASSERT_TRUE(Convert([&](std::string_view line, LineOutputs*) { line_seen = line; },
+                        [&](uint64_t read, uint64_t) {
+                          if (read != 0) seen.emplace_back(line_seen, read);
+                          return true;
+                        })
+                    .ok());
+    seen.emplace_back(line_seen, input.size());
+    const auto expected = LinesByteByByte(input, line_feed_lines);
+    ASSERT_EQ(seen.size(), expected.size()) << "line feed lines: " << line_feed_lines;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+      ASSERT_EQ(seen[i], expected[i]) << "line " << i << ", line feed lines: " << line_feed_lines;
+    }
   }
 }
 
