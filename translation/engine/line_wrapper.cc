@@ -10,6 +10,14 @@ LineWrapper::LineWrapper(char break_character, std::size_t width, std::string_vi
 }
 
 std::size_t LineWrapper::Add(std::string_view more, OutputBlock* out) {
+  if (more == "\n" && rest_.empty()) {
+    // An empty line, the whole text of a line for a table whose rules
+    // write cells alone: no search for breaks is needed.
+    char* w = out->Room(2);
+    std::memcpy(w, line_end_, 2);
+    out->Commit(w + line_end_length_);
+    return 1;
+  }
   if (rest_.empty()) {
     // The usual case, the previous line ended: its results are broken where
     // they are, and only their unfinished end is kept.

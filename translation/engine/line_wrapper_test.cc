@@ -21,6 +21,7 @@ TEST(LineWrapper, BreaksAtTheLastBreakCharacterBeforeTheWidth) {
       {"one\ntwo\nthr", 10, "one\ntwo\n", 2, "thr"},  // unfinished part stays
       {"a b c d e f g", 4, "a b\nc d\ne f\n", 3, "g"},
       {"\n\n", 3, "\n\n", 2, ""},
+      {"\n", 3, "\n", 1, ""},  // one empty line
       {"", 3, "", 0, ""},
   };
   for (const auto& c : cases) {
@@ -55,6 +56,9 @@ TEST(LineWrapper, LinesEndWithTheGivenLineEnd) {
   EXPECT_EQ(wrapper.Add("hello world\n\nab", &out), 3u);
   EXPECT_EQ(out.view(), "hello\r\nworld\r\n\r\n");
   EXPECT_EQ(wrapper.rest(), "ab");
+  EXPECT_EQ(wrapper.Add("\n", &out), 1u);  // ends the kept rest
+  EXPECT_EQ(wrapper.Add("\n", &out), 1u);  // an empty line of its own
+  EXPECT_EQ(out.view(), "hello\r\nworld\r\n\r\nab\r\n\r\n");
 }
 
 }  // namespace
