@@ -48,8 +48,10 @@ constexpr std::string_view kUsage =
     "                     (the default: crlf when INPUT holds a CR LF, else lf).\n"
     "                     The outputs get the same line ends\n";
 
-// The input is searched for a CR LF in blocks of this size.
-constexpr std::size_t kScanBlockBytes = 256 * 1024;
+// The input is searched for a CR LF in blocks of this size, as small as
+// the conversion's own read blocks: a larger block, fresh memory that the
+// reads fill, made the search a millisecond slower on 5 MB.
+constexpr std::size_t kScanBlockBytes = 64 * 1024;
 
 // The bar of the running conversion on standard error.
 class ProgressBar {

@@ -4,23 +4,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
-#include <vector>
 
-#include "engine/line_conversion.h"
+#include "engine/file_line_reader.h"
 #include "engine/line_wrapper.h"
 
 namespace obc {
 
 namespace {
 
-constexpr std::size_t kMaxLineBytes = 1023;
-// The input is read, and the outputs are written, in blocks of about this
-// size.
+// The outputs are written in blocks of about this size; the slack is room
+// for the lines of the input line that fills a block.
 constexpr std::size_t kBlockBytes = 256 * 1024;
+constexpr std::size_t kBlockSlack = 64 * 1024;
 
 // A file descriptor closed when it goes out of scope.
 class File {
@@ -74,102 +72,50 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// Reads the input in blocks and hands out its lines.
-class LineReader {
+// One output file: its lines, broken to the width, gather in a block that
+// is written once it has grown to kBlockBytes.
+class OutputLines {
  public:
-  LineReader(int fd, bool line_feed_lines) : fd_(fd), line_feed_lines_(line_feed_lines) {}
-
-  // The next line: up to and including CR LF (given back as one line feed;
-  // with `line_feed_lines` up to and including a line feed), or
-  // kMaxLineBytes bytes. False at the end of the input, with `line`
-  // holding the last, unfinished part (possibly empty).
-  bool Next(std::string* line) {
-    line->clear();
-    while (line->size() < kMaxLineBytes) {
-      if (!Fill()) return false;
-      // The bytes up to the next carriage return (line feed) belong to the
-      // line as they are, as far as the line has room.
-      const std::size_t room = std::min(size_ - pos_, kMaxLineBytes - line->size());
-      const char* start = block_.data() + pos_;
-      const auto* cr =
-          static_cast<const char*>(std::memchr(start, line_feed_lines_ ? '\n' : '\r', room));
-      const std::size_t plain = cr == nullptr ? room : static_cast<std::size_t>(cr - start);
-      line->append(start, plain);
-      pos_ += plain;
-      read_ += plain;
-      if (cr == nullptr) continue;
-      ++pos_;
-      ++read_;
-      if (line_feed_lines_) {
-        line->push_back('\n');
-        return true;
-      }
-      if (!Fill()) {
-        line->push_back('\r');
-        return false;
-      }
-      if (block_[pos_] == '\n') {
-        ++pos_;
-        ++read_;
-        line->push_back('\n');
-        return true;
-      }
-      line->push_back('\r');
-    }
-    return true;
+  OutputLines(int fd, char break_character, std::size_t width, std::string_view line_end)
+      : fd_(fd), line_end_(line_end), wrapper_(break_character, width, line_end) {
+    block_.Room(kBlockBytes + kBlockSlack);  // made once, at its full size
   }
 
-  uint64_t read() const { return read_; }
+  // The lines of one input line's translation, after what the previous one
+  // left unfinished; returns how many were completed.
+  std::size_t Add(std::string_view translated) { return wrapper_.Add(translated, &block_); }
+  void AddEmptyLines(std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) block_.Append(line_end_);
+  }
+  bool HasRest() const { return !wrapper_.rest().empty(); }
+  // What is left unfinished, as one more line.
+  void EndRest() {
+    block_.Append(wrapper_.rest());
+    block_.Append(line_end_);
+  }
+
+  bool full() const { return block_.size() >= kBlockBytes; }
+  // Writes the block and empties it (also when the write failed).
+  bool Write() {
+    const bool written = WriteAll(fd_, block_.view());
+    block_.clear();
+    return written;
+  }
 
  private:
-  bool Fill() {
-    if (pos_ < size_) return true;
-    ssize_t n;
-    do {
-      n = ::read(fd_, block_.data(), block_.size());
-    } while (n < 0 && errno == EINTR);
-    if (n <= 0) return false;
-    size_ = static_cast<std::size_t>(n);
-    pos_ = 0;
-    return true;
-  }
-
   int fd_;
-  bool line_feed_lines_;
-  std::vector<char> block_ = std::vector<char>(kBlockBytes);
-  std::size_t size_ = 0;
-  std::size_t pos_ = 0;
-  uint64_t read_ = 0;
+  std::string_view line_end_;
+  LineWrapper wrapper_;
+  OutputBlock block_;
 };
-
-// `lines` with CR LF in place of each line feed, into `out`.
-void WithCrLf(std::string_view lines, std::string* out) {
-  out->clear();
-  while (!lines.empty()) {
-    const auto* feed = static_cast<const char*>(std::memchr(lines.data(), '\n', lines.size()));
-    const std::size_t run =
-        feed == nullptr ? lines.size() : static_cast<std::size_t>(feed - lines.data());
-    out->append(lines.data(), run);
-    lines.remove_prefix(run);
-    if (feed != nullptr) {
-      *out += "\r\n";
-      lines.remove_prefix(1);
-    }
-  }
-}
 
 }  // namespace
 
 LineTranslator HandleLineTranslator(TranslationHandle* handle, bool form_feeds) {
   CellFormat format;
   format.kind = CellFormat::Kind::kAtCoded;
-  // The outputs trade their buffers with the conversion's, so that the room
-  // of one line is reused by the next.
-  return [handle, form_feeds, format, out = LineOutputs()](std::string_view line, std::string* text,
-                                                           std::string* cells) mutable {
-    ConvertLine(handle, line, true, true, format, form_feeds, true, &out);
-    text->swap(out.text);
-    cells->swap(out.cells);
+  return [handle, form_feeds, format](std::string_view line, LineOutputs* out) {
+    ConvertLine(handle, line, true, true, format, form_feeds, true, out);
   };
 }
 
@@ -199,50 +145,28 @@ Result<FileConversionResult> ConvertFile(const FileConversion& request,
     return Status::IoError("cannot replace the output files");
   }
 
-  const LineWrapper text_wrapper(' ', request.width);
-  const LineWrapper cell_wrapper('@', request.width);
-  std::string line, text_carry, cell_carry, text, cells, text_lines, cell_lines;
-  std::string crlf;
-  auto write_lines = [&](int fd, std::string& lines) {
-    std::string_view bytes = lines;
-    if (request.crlf_output) {
-      WithCrLf(lines, &crlf);
-      bytes = crlf;
-    }
-    const bool written = WriteAll(fd, bytes);
-    lines.clear();
-    return written;
-  };
+  const std::string_view line_end = request.crlf_output ? "\r\n" : "\n";
+  OutputLines text(text_out.file.fd(), ' ', request.width, line_end);
+  OutputLines cells(cell_out.file.fd(), '@', request.width, line_end);
   auto write = [&] {
-    const bool text_written = write_lines(text_out.file.fd(), text_lines);
-    return write_lines(cell_out.file.fd(), cell_lines) && text_written;
+    const bool text_written = text.Write();
+    return cells.Write() && text_written;
   };
-  LineReader reader(input.fd(), request.line_feed_lines);
+  FileLineReader reader(input.fd(), request.line_feed_lines);
+  LineOutputs out;
+  std::string_view line;
   FileConversionResult result = FileConversionResult::kDone;
   bool more = true;
   while (more) {
     more = reader.Next(&line);
-    if (!more) line.push_back('\n');  // the last, unfinished line
-    text.clear();
-    cells.clear();
-    translate(line, &text, &cells);
-    // What the last line left over is continued; with nothing left over the
-    // new output becomes the carry as it is.
-    if (text_carry.empty()) {
-      text_carry.swap(text);
-    } else {
-      text_carry += text;
-    }
-    if (cell_carry.empty()) {
-      cell_carry.swap(cells);
-    } else {
-      cell_carry += cells;
-    }
-    const std::size_t text_count = text_wrapper.Drain(&text_carry, &text_lines);
-    const std::size_t cell_count = cell_wrapper.Drain(&cell_carry, &cell_lines);
-    if (text_count < cell_count) text_lines.append(cell_count - text_count, '\n');
-    if (cell_count < text_count) cell_lines.append(text_count - cell_count, '\n');
-    if ((text_lines.size() >= kBlockBytes || cell_lines.size() >= kBlockBytes) && !write()) {
+    out.text.clear();
+    out.cells.clear();
+    translate(line, &out);
+    const std::size_t text_count = text.Add(out.text);
+    const std::size_t cell_count = cells.Add(out.cells);
+    if (text_count < cell_count) text.AddEmptyLines(cell_count - text_count);
+    if (cell_count < text_count) cells.AddEmptyLines(text_count - cell_count);
+    if ((text.full() || cells.full()) && !write()) {
       return Status::IoError("cannot write the output files");
     }
     if (more && progress && !progress(reader.read(), total)) {
@@ -253,11 +177,9 @@ Result<FileConversionResult> ConvertFile(const FileConversion& request,
   // What the translation of the last line left without a line feed (a rule
   // may write a line end as anything) still belongs to the files: one more
   // line in each, so that they stay line for line in step.
-  if (result == FileConversionResult::kDone && (!text_carry.empty() || !cell_carry.empty())) {
-    text_lines += text_carry;
-    text_lines += '\n';
-    cell_lines += cell_carry;
-    cell_lines += '\n';
+  if (result == FileConversionResult::kDone && (text.HasRest() || cells.HasRest())) {
+    text.EndRest();
+    cells.EndRest();
   }
   // What a stop leaves is written as well.
   if (!write()) return Status::IoError("cannot write the output files");

@@ -16,13 +16,14 @@
 #include <string_view>
 
 #include "base/status.h"
+#include "engine/line_conversion.h"
 #include "engine/translation_handle.h"
 
 namespace obc {
 
-// Translates one input line into its braille text and at-coded cells.
-using LineTranslator =
-    std::function<void(std::string_view line, std::string* text, std::string* cells)>;
+// Translates one input line into its braille text and at-coded cells, into
+// `out` (empty when called).
+using LineTranslator = std::function<void(std::string_view line, LineOutputs* out)>;
 
 // Told the bytes read so far and the input's size after every input line,
 // and once more with 0 read at the end; false stops the conversion.
@@ -47,7 +48,7 @@ enum class FileConversionResult {
 
 // The line conversion of `handle` (null: nothing) as a LineTranslator: the
 // braille text and the at-coded cells, the line flag set, form feeds merged
-// when asked. It keeps its buffers from line to line.
+// when asked.
 LineTranslator HandleLineTranslator(TranslationHandle* handle, bool form_feeds);
 
 // Converts the file. A file that cannot be opened gives an IO error, and then

@@ -16,9 +16,9 @@ namespace fs = std::filesystem;
 
 // Stands in for the line conversion: the text is the line itself, each cell
 // an 'X' ('@' for a blank, line feeds kept).
-void EchoTranslator(std::string_view line, std::string* text, std::string* cells) {
-  text->assign(line);
-  for (char c : line) cells->push_back(c == '\n' ? '\n' : c == ' ' ? '@' : 'X');
+void EchoTranslator(std::string_view line, LineOutputs* out) {
+  out->text.assign(line);
+  for (char c : line) out->cells.push_back(c == '\n' ? '\n' : c == ' ' ? '@' : 'X');
 }
 
 class FileConversionTest : public ::testing::Test {
@@ -75,15 +75,16 @@ TEST_F(FileConversionTest, LinesEndAtCrLfOnlyAndTheLastLineIsTranslatedToo) {
 TEST_F(FileConversionTest, LongLinesAreCutAfter1023Bytes) {
   WriteInput(std::string(2050, 'a'));
   std::vector<std::size_t> lengths;
-  ASSERT_TRUE(Convert([&](std::string_view line, std::string*, std::string*) {
-                lengths.push_back(line.size());
-              }).ok());
+  ASSERT_TRUE(
+      Convert([&](std::string_view line, LineOutputs*) { lengths.push_back(line.size()); }).ok());
   EXPECT_EQ(lengths, (std::vector<std::size_t>{1023, 1023, 5}));  // 4 bytes and a line feed
 }
 
 // The lines of `input` as the conversion defines them, read byte by byte:
-// each with the input position after it.
-std::vector<std::pair<std::string, uint64_t>> LinesByteByByte(std::string_view input) {
+// each with the input position after it. `line_feed_lines`: lines end at a
+// line feed instead of at CR LF.
+std::vector<std::pair<std::string, uint64_t>> LinesByteByByte(std::string_view input,
+                                                              bool line_feed_lines) {
   std::vector<std::pair<std::string, uint64_t>> lines;
   std::string line;
   std::size_t i = 0;
@@ -91,7 +92,12 @@ std::vector<std::pair<std::string, uint64_t>> LinesByteByByte(std::string_view i
     bool ended = false;
     while (line.size() < 1023 && i < input.size()) {
       const char c = input[i++];
-      if (c == '\r' && i < input.size() && input[i] == '\n') {
+      if (line_feed_lines && c == '\n') {
+        line += '\n';
+        ended = true;
+        break;
+      }
+      if (!line_feed_lines && c == '\r' && i < input.size() && input[i] == '\n') {
         ++i;
         line += '\n';
         ended = true;
@@ -110,7 +116,7 @@ std::vector<std::pair<std::string, uint64_t>> LinesByteByByte(std::string_view i
 TEST_F(FileConversionTest, LinesAcrossReadBlocksAreTheLinesOfTheBytes) {
   // Lines of every length up to beyond the cut, ending in CR LF, a bare LF,
   // a lone CR or nothing (running into the next), over several read blocks;
-  // the input ends in a CR.
+  // the input ends in a CR. Read with either kind of line end.
   std::mt19937 rng(5);
   std::uniform_int_distribution<int> length(0, 1500), ending(0, 3);
   std::string input;
@@ -119,27 +125,41 @@ TEST_F(FileConversionTest, LinesAcrossReadBlocksAreTheLinesOfTheBytes) {
     static constexpr const char* kEndings[] = {"\r\n", "\n", "\r", ""};
     input += kEndings[ending(rng)];
   }
-  // A CR at the end of every 64 KB, followed by its LF or by a letter, so
-  // that reads in blocks of any such size meet both at a block's end.
+  // At the end of every 64 KB a CR followed by its LF or by a letter, or a
+  // line feed as the last byte, so that reads in blocks of any such size
+  // meet each at a block's end.
   for (std::size_t at = 65536; at < input.size(); at += 65536) {
-    input[at - 1] = '\r';
-    input[at] = at / 65536 % 2 == 0 ? '\n' : 'x';
+    switch (at / 65536 % 3) {
+      case 0:
+        input[at - 1] = '\r';
+        input[at] = '\n';
+        break;
+      case 1:
+        input[at - 1] = '\r';
+        input[at] = 'x';
+        break;
+      default:
+        input[at - 1] = '\n';
+    }
   }
   input += '\r';
   WriteInput(input);
-  std::vector<std::pair<std::string, uint64_t>> seen;
-  std::string line_seen;
-  ASSERT_TRUE(Convert([&](std::string_view line, std::string*, std::string*) { line_seen = line; },
-                      [&](uint64_t read, uint64_t) {
-                        if (read != 0) seen.emplace_back(line_seen, read);
-                        return true;
-                      })
-                  .ok());
-  seen.emplace_back(line_seen, input.size());
-  const auto expected = LinesByteByByte(input);
-  ASSERT_EQ(seen.size(), expected.size());
-  for (std::size_t i = 0; i < seen.size(); ++i) {
-    ASSERT_EQ(seen[i], expected[i]) << "line " << i;
+  for (const bool line_feed_lines : {false, true}) {
+    request_.line_feed_lines = line_feed_lines;
+    std::vector<std::pair<std::string, uint64_t>> seen;
+    std::string line_seen;
+    ASSERT_TRUE(Convert([&](std::string_view line, LineOutputs*) { line_seen = line; },
+                        [&](uint64_t read, uint64_t) {
+                          if (read != 0) seen.emplace_back(line_seen, read);
+                          return true;
+                        })
+                    .ok());
+    seen.emplace_back(line_seen, input.size());
+    const auto expected = LinesByteByByte(input, line_feed_lines);
+    ASSERT_EQ(seen.size(), expected.size()) << "line feed lines: " << line_feed_lines;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+      ASSERT_EQ(seen[i], expected[i]) << "line " << i << ", line feed lines: " << line_feed_lines;
+    }
   }
 }
 
@@ -147,9 +167,9 @@ TEST_F(FileConversionTest, BothFilesKeepTheSameNumberOfLines) {
   // The cells wrap into two lines while the text fits into one.
   WriteInput("abc\r\nd\r\n");
   request_.width = 4;
-  ASSERT_TRUE(Convert([](std::string_view line, std::string* text, std::string* cells) {
-                text->assign(line);
-                cells->assign(line == "abc\n" ? "XXXXXX\n" : line == "d\n" ? "X\n" : "\n");
+  ASSERT_TRUE(Convert([](std::string_view line, LineOutputs* out) {
+                out->text.assign(line);
+                out->cells.assign(line == "abc\n" ? "XXXXXX\n" : line == "d\n" ? "X\n" : "\n");
               }).ok());
   EXPECT_EQ(Read(request_.text_path), "abc\n\nd\n\n");
   EXPECT_EQ(Read(request_.cell_path), "XXXX\nXX\nX\n\n");
@@ -160,9 +180,9 @@ TEST_F(FileConversionTest, BothFilesKeepTheSameNumberOfLines) {
 // what is left is written as the last line of both files, not dropped.
 TEST_F(FileConversionTest, TextLeftWithoutALineFeedEndsTheFiles) {
   WriteInput("ab\r\ncd\r\n");
-  ASSERT_TRUE(Convert([](std::string_view line, std::string* text, std::string* cells) {
-                for (const char c : line) text->push_back(c == '\n' ? ' ' : c);
-                cells->assign(text->size(), 'X');
+  ASSERT_TRUE(Convert([](std::string_view line, LineOutputs* out) {
+                for (const char c : line) out->text.push_back(c == '\n' ? ' ' : c);
+                out->cells.assign(out->text.size(), 'X');
               }).ok());
   EXPECT_EQ(Read(request_.text_path), "ab cd  \n");
   EXPECT_EQ(Read(request_.cell_path), "XXXXXXX\n");

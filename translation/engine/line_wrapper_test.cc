@@ -21,32 +21,44 @@ TEST(LineWrapper, BreaksAtTheLastBreakCharacterBeforeTheWidth) {
       {"one\ntwo\nthr", 10, "one\ntwo\n", 2, "thr"},  // unfinished part stays
       {"a b c d e f g", 4, "a b\nc d\ne f\n", 3, "g"},
       {"\n\n", 3, "\n\n", 2, ""},
+      {"\n", 3, "\n", 1, ""},  // one empty line
       {"", 3, "", 0, ""},
   };
   for (const auto& c : cases) {
-    std::string buffer = c.buffer;
-    std::string out;
-    EXPECT_EQ(LineWrapper(' ', c.width).Drain(&buffer, &out), c.lines) << c.buffer;
-    EXPECT_EQ(out, c.out) << c.buffer;
-    EXPECT_EQ(buffer, c.rest) << c.buffer;
+    LineWrapper wrapper(' ', c.width);
+    OutputBlock out;
+    EXPECT_EQ(wrapper.Add(c.buffer, &out), c.lines) << c.buffer;
+    EXPECT_EQ(out.view(), c.out) << c.buffer;
+    EXPECT_EQ(wrapper.rest(), c.rest) << c.buffer;
   }
 }
 
 TEST(LineWrapper, CellsBreakAtTheBlankCell) {
-  std::string cells = "AB@CD@EF\n";
-  std::string out;
-  EXPECT_EQ(LineWrapper('@', 6).Drain(&cells, &out), 2u);
-  EXPECT_EQ(out, "AB@CD\nEF\n");
+  LineWrapper wrapper('@', 6);
+  OutputBlock out;
+  EXPECT_EQ(wrapper.Add("AB@CD@EF\n", &out), 2u);
+  EXPECT_EQ(out.view(), "AB@CD\nEF\n");
 }
 
 TEST(LineWrapper, CarriedPartIsContinuedByTheNextCall) {
-  const LineWrapper wrapper(' ', 8);
-  std::string buffer = "braille ";
-  std::string out;
-  EXPECT_EQ(wrapper.Drain(&buffer, &out), 0u);
-  buffer += "is read by touch\n";
-  EXPECT_EQ(wrapper.Drain(&buffer, &out), 3u);
-  EXPECT_EQ(out, "braille\nis read\nby touch\n");
+  LineWrapper wrapper(' ', 8);
+  OutputBlock out;
+  EXPECT_EQ(wrapper.Add("braille ", &out), 0u);
+  EXPECT_EQ(wrapper.rest(), "braille ");
+  EXPECT_EQ(wrapper.Add("is read by touch\nand so", &out), 3u);
+  EXPECT_EQ(out.view(), "braille\nis read\nby touch\n");
+  EXPECT_EQ(wrapper.rest(), "and so");
+}
+
+TEST(LineWrapper, LinesEndWithTheGivenLineEnd) {
+  LineWrapper wrapper(' ', 5, "\r\n");
+  OutputBlock out;
+  EXPECT_EQ(wrapper.Add("hello world\n\nab", &out), 3u);
+  EXPECT_EQ(out.view(), "hello\r\nworld\r\n\r\n");
+  EXPECT_EQ(wrapper.rest(), "ab");
+  EXPECT_EQ(wrapper.Add("\n", &out), 1u);  // ends the kept rest
+  EXPECT_EQ(wrapper.Add("\n", &out), 1u);  // an empty line of its own
+  EXPECT_EQ(out.view(), "hello\r\nworld\r\n\r\nab\r\n\r\n");
 }
 
 }  // namespace

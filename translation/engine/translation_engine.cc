@@ -370,18 +370,14 @@ void Engine::DefaultTreatment(const PreparedTable& t) {
   const uint32_t flags = t.flags;
   const auto d = static_cast<uint8_t>((flags & format::kFlagDefaultCharacterMask) >>
                                       format::kFlagDefaultCharacterShift);
+  // A line break stays itself, with its escape cells. (The line end of
+  // every line of a file comes here: the pieces are appended to the cleared
+  // buffers rather than assigned.)
   auto line_breaks = [&]() {
-    if (c == '\n') {
-      step_text_ = "\n";
-      step_cells_.assign(kNewLineCells, 2);
-      return true;
-    }
-    if (c == '\f') {
-      step_text_ = "\f";
-      step_cells_.assign(kNewPageCells, 2);
-      return true;
-    }
-    return false;
+    if (c != '\n' && c != '\f') return false;
+    step_text_.push_back(c);
+    step_cells_.append(c == '\n' ? kNewLineCells : kNewPageCells, 2);
+    return true;
   };
   if ((flags & (format::kFlagDefaultCharacterMask | format::kFlagDefaultIsCell)) == 0) {
     line_breaks();
@@ -500,6 +496,9 @@ void Engine::SureSteps(const PreparedTable& t, TableState& s, std::string* text,
   auto change_options = [&](const PreparedTable::SureStep& step) {
     if (step.set_mask != 0) ChangeOptions(s, step.set_mask, step.set_value);
   };
+  // Where no sure step writes text (a table of cells alone), the text stays
+  // as it is and the steps take the loop of cells alone.
+  if (t.sure_text_max == 0) text = nullptr;
   const std::size_t rest = input_.size() - pos_;
   const std::size_t text_room = text != nullptr ? text->size() + rest * t.sure_text_max : 0;
   const std::size_t cell_room = cells != nullptr ? cells->size() + rest * t.sure_cells_max : 0;
