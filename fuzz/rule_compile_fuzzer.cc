@@ -1,6 +1,8 @@
 // Random and mutated rule sources through the whole compiler, source file to
 // rule table file: every stage, the interpreter and the writer. A table that
-// the compile reports as written must pass the reader's validation.
+// the compile reports as written must pass the reader's validation, and
+// translate the same with and without its context filters
+// (filters_differential.h).
 //
 // Each input is compiled from a private folder with its own codeset.dat. The
 // progress callback ends a compile that runs longer than a few seconds, so
@@ -19,6 +21,8 @@
 #include <string_view>
 
 #include "codesets/codeset_file_writer.h"
+#include "filters_differential.h"
+#include "platform/capturing_message_host.h"
 #include "obc64/obc64.h"
 #include "base/file_bytes.h"
 #include "format/rule_table_reader.h"
@@ -70,6 +74,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     obc::Result<std::string> bytes = obc::ReadFileBytes(output);
     if (!bytes.ok()) std::abort();
     if (!obc::format::ReadRuleTable(obc::le::ByteView(*bytes)).ok()) std::abort();
+    static platform::CapturingMessageHost* messages = new platform::CapturingMessageHost();
+    messages->Clear();
+    obc::State().options_word = 0;
+    if (obc::TranslationHandle* handle = fuzzing::LoadWithList(*bytes)) {
+      fuzzing::TranslateWithAndWithoutFilters(handle, *bytes);
+      obc::CloseHandle(handle);
+      obc::State().last_handle = nullptr;
+    }
   }
   return 0;
 }
