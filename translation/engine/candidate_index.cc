@@ -135,7 +135,7 @@ std::array<int32_t, 256> FindSureRules(const PreparedTable& table) {
       }
       if (decided) break;
     }
-    sure[c] = found;
+    sure[c] = decided ? found : kNoRuleAtByte;
   }
   return sure;
 }

@@ -70,13 +70,16 @@ CandidateIndex BuildCandidateIndex(const PreparedTable& table);
 std::vector<ListedCandidate> ListCandidates(const PreparedTable& table);
 
 inline constexpr int32_t kNoSureRule = -1;
+inline constexpr int32_t kNoRuleAtByte = -2;
 
 // Per input byte: the match rule that fires at every position beginning
 // with that byte, whatever the state and the bytes after it, or
 // kNoSureRule. That rule has no condition and no context, its match column
 // is that one byte, its output is fixed (engine/rule_output.h), and every
-// candidate before it names another first byte. (The table's context rules
-// and other tables are the caller's concern.)
+// candidate before it names another first byte. kNoRuleAtByte where no
+// candidate can match at a position beginning with the byte: there the
+// table's default treatment applies. (The table's context rules, its
+// function library and other tables are the caller's concern.)
 std::array<int32_t, 256> FindSureRules(const PreparedTable& table);
 
 }  // namespace obc

@@ -147,6 +147,11 @@ struct PreparedTable {
     char cell = 0;  // the cell, when there is one alone
   };
   std::array<SureStep, 256> sure_steps{};
+  // Per byte that no rule can start with (kNoRuleAtByte), a position
+  // beginning with it takes the default treatment: its output, or
+  // text_length kNotFixed for the other bytes.
+  std::array<FixedOutput, 256> default_steps{};
+  bool has_default_steps = false;
   // The longest text and cells of the sure steps.
   std::size_t sure_text_max = 0;
   std::size_t sure_cells_max = 0;

@@ -6,6 +6,7 @@
 
 #include "base/utf8.h"
 #include "engine/column_matcher.h"
+#include "engine/default_treatment.h"
 #include "engine/recursion_lists.h"
 #include "engine/rule_output.h"
 #include "frame/library_state.h"
@@ -22,8 +23,6 @@ using format::Rule;
 using format::RuleTableView;
 
 constexpr std::size_t kNestedLimit = 1023;  // outputs of a nested translation
-constexpr char kNewLineCells[] = {0x40, 0x41};
-constexpr char kNewPageCells[] = {0x40, 0x42};
 
 bool AllAscii(const char* s, std::size_t n) {
   uint8_t any = 0;
@@ -362,69 +361,9 @@ void Engine::DefaultTreatment(const PreparedTable& t) {
   fixed_pieces_ = false;
   step_text_.clear();
   step_cells_.clear();
-  const std::string_view rest = input_.substr(pos_);
-  consumed_ =
-      t.utf8_rules ? std::min(rest.size(), utf8::SequenceLength(static_cast<uint8_t>(rest[0]))) : 1;
-  const std::string_view character = rest.substr(0, consumed_);
-  const char c = rest[0];
-  const uint32_t flags = t.flags;
-  const auto d = static_cast<uint8_t>((flags & format::kFlagDefaultCharacterMask) >>
-                                      format::kFlagDefaultCharacterShift);
-  // A line break stays itself, with its escape cells. (The line end of
-  // every line of a file comes here: the pieces are appended to the cleared
-  // buffers rather than assigned.)
-  auto line_breaks = [&]() {
-    if (c != '\n' && c != '\f') return false;
-    step_text_.push_back(c);
-    step_cells_.append(c == '\n' ? kNewLineCells : kNewPageCells, 2);
-    return true;
-  };
-  if ((flags & (format::kFlagDefaultCharacterMask | format::kFlagDefaultIsCell)) == 0) {
-    line_breaks();
-    return;
-  }
-  if ((flags & format::kFlagDefaultIsCell) != 0) {
-    if (line_breaks()) return;
-    const std::string_view text = CellToCharacter(t.cells, d, kModeEightDot);
-    if (text.empty()) {
-      step_cells_.push_back('\0');
-      step_text_ = " ";
-    } else {
-      step_cells_.push_back(static_cast<char>(d));
-      step_text_ = text;
-    }
-    return;
-  }
-  if (d == format::kDefaultReplacementText && t.view.version() >= format::kVersionExtendedHeader &&
-      t.utf8_rules) {
-    // Line breaks stay line breaks: replacing them would join every line of
-    // a file into one and lose the line structure.
-    if (line_breaks()) return;
-    step_text_ = t.view.replacement_text();
-    if (step_text_.empty()) {
-      step_cells_.push_back('\0');
-    } else {
-      const CellFromCharacter cell = CharacterToCell(t.cells, step_text_);
-      step_cells_.push_back(cell.has_cell ? static_cast<char>(cell.cell) : '\0');
-    }
-    return;
-  }
-  if (line_breaks()) return;
-  if (d == format::kDefaultItself) {
-    step_text_ = character;
-    const CellFromCharacter cell = CharacterToCell(t.cells, character);
-    step_cells_.push_back(cell.has_cell ? static_cast<char>(cell.cell) : '\0');
-    return;
-  }
-  const char dc = static_cast<char>(d);
-  const CellFromCharacter cell = CharacterToCell(t.cells, std::string_view(&dc, 1));
-  if (cell.has_cell) {
-    step_text_.assign(1, dc);
-    step_cells_.push_back(static_cast<char>(cell.cell));
-  } else {
-    step_text_ = " ";
-    step_cells_.push_back('\0');
-  }
+  // (The line end of every line of a file comes here: the pieces are
+  // appended to the cleared buffers rather than assigned.)
+  consumed_ = AppendDefaultPieces(t, input_.substr(pos_), &step_text_, &step_cells_);
 }
 
 void Engine::CallLibrary(const PreparedTable& t, const TableState& s) {
@@ -650,11 +589,26 @@ void Engine::Run(std::string* text, std::size_t text_capacity, std::string* cell
       sure != nullptr && sure->narrow_buckets[format::kBucketLeadingPatterns].count == 0 &&
       !sure->candidate_index.decided.empty() &&
       (!(FoldMatch(*sure) && sure->fold.multi_byte) || matcher_.FoldsBytewise(*sure));
+  // ... and a byte that no rule can start with takes the default treatment
+  // at once, unless a function library would be called instead.
+  const bool default_steps = sure != nullptr && sure->has_default_steps &&
+                             (lead_.flags & format::kFlagFunctionLibrary) == 0;
   while (pos_ < input_.size()) {
     if (sure != nullptr &&
         sure->sure_steps[static_cast<uint8_t>(input_[pos_])].rule != kNoSureRule) {
       SureSteps(*sure, *sure_state, text, text_limit, cells, cell_limit);
       continue;
+    }
+    if (default_steps) {
+      const PreparedTable::FixedOutput& d = sure->default_steps[static_cast<uint8_t>(input_[pos_])];
+      if (d.text_length != PreparedTable::kNotFixed) {
+        // No rule can start here: the default treatment, formed at load.
+        const char* at = sure->fixed_pool.data() + d.offset;
+        if (text != nullptr) AppendCut(text, {at, d.text_length}, text_limit);
+        if (cells != nullptr) AppendCut(cells, {at + d.text_length, d.cell_length}, cell_limit);
+        ++pos_;
+        continue;
+      }
     }
     if (decided_lists && DecidedStep(*sure, *sure_state, text, text_limit, cells, cell_limit)) {
       continue;

@@ -9,15 +9,16 @@
 #include <system_error>
 #include <vector>
 
+#include "base/file_bytes.h"
 #include "base/little_endian.h"
 #include "codesets/charset_pairs.h"
 #include "embedded/function_library_retry.h"
+#include "engine/default_treatment.h"
 #include "engine/rule_output.h"
-#include "frame/user_messages.h"
-#include "math/math_rewrite.h"
-#include "base/file_bytes.h"
 #include "format/embedded_contents_removal.h"
 #include "format/option_string.h"
+#include "frame/user_messages.h"
+#include "math/math_rewrite.h"
 #include "platform/paths.h"
 
 namespace obc {
@@ -428,7 +429,23 @@ void PrepareTable(TranslationHandle* handle, PreparedTable* table, uint32_t opti
   }
   const std::array<int32_t, 256> sure = FindSureRules(*table);
   for (std::size_t c = 0; c < sure.size(); ++c) {
-    if (sure[c] == kNoSureRule) continue;
+    if (sure[c] == kNoRuleAtByte && (table->flags & format::kFlagFunctionLibrary) == 0) {
+      // Where no rule fires, a function library would be called instead.
+      const char byte = static_cast<char>(c);
+      text.clear();
+      cells.clear();
+      if (AppendDefaultPieces(*table, std::string_view(&byte, 1), &text, &cells) == 1) {
+        PreparedTable::FixedOutput& out = table->default_steps[c];
+        out.offset = static_cast<uint32_t>(table->fixed_pool.size());
+        out.text_length = static_cast<uint16_t>(text.size());
+        out.cell_length = static_cast<uint16_t>(cells.size());
+        table->fixed_pool += text;
+        table->fixed_pool += cells;
+        table->has_default_steps = true;
+      }
+      continue;
+    }
+    if (sure[c] < 0) continue;
     const auto r = static_cast<std::size_t>(sure[c]);
     const PreparedTable::FixedOutput& out = table->fixed_outputs[table->context_rules.size() + r];
     const format::Condition& condition = table->match_rules[r].condition;
