@@ -67,7 +67,9 @@ class Engine {
   }
 
   void Fire(std::size_t table, const Rule& rule, std::size_t guard, std::size_t matched);
-  bool SelectMatchRule(std::size_t table);
+  // Inlined into Run, its one caller: as a call of its own it cost 3 % of
+  // the uncontracted table's instructions.
+  [[gnu::always_inline]] inline bool SelectMatchRule(std::size_t table);
   bool SelectContextRule(std::size_t table);
   void DefaultTreatment(const PreparedTable& t);
   void CallLibrary(const PreparedTable& t, const TableState& s);
