@@ -174,6 +174,12 @@ Result<FileConversionResult> ConvertFile(const FileConversion& request,
       break;
     }
   }
+  // A read that failed ended the input early: the outputs hold part of it.
+  if (reader.error() != 0) {
+    write();
+    return Status::IoError("cannot read " + request.input_path + ": " +
+                           std::strerror(reader.error()));
+  }
   // What the translation of the last line left without a line feed (a rule
   // may write a line end as anything) still belongs to the files: one more
   // line in each, so that they stay line for line in step.

@@ -235,5 +235,15 @@ TEST_F(FileConversionTest, UnopenableFilesWriteNothingAndKeepEarlierOutputs) {
   EXPECT_FALSE(fs::exists(request_.cell_path));
 }
 
+// A read that fails part way is a failure, not the end of the input. (The
+// process's own memory file fails its first read: address 0 is not mapped.)
+TEST_F(FileConversionTest, AReadErrorFailsTheConversion) {
+  request_.input_path = "/proc/self/mem";
+  const Result<FileConversionResult> result = Convert();
+  ASSERT_FALSE(result.ok());
+  EXPECT_NE(result.status().message().find("cannot read /proc/self/mem"), std::string::npos)
+      << result.status().message();
+}
+
 }  // namespace
 }  // namespace obc

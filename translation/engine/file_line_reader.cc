@@ -85,14 +85,16 @@ bool FileLineReader::Assemble(std::string* line) {
 }
 
 // Reads the next block when the block is used up; false at the end of the
-// input (or on a read error, which ends it as well).
+// input, or on a read error, which ends it as well and is kept in error_.
 bool FileLineReader::Fill() {
   if (pos_ < size_) return true;
+  if (error_ != 0) return false;
   if (block_.empty()) block_.resize(kBlockBytes);
   ssize_t n;
   do {
     n = ::read(fd_, block_.data(), block_.size());
   } while (n < 0 && errno == EINTR);
+  if (n < 0) error_ = errno;
   if (n <= 0) return false;
   size_ = static_cast<std::size_t>(n);
   pos_ = 0;

@@ -26,6 +26,8 @@ class FileLineReader {
 
   // The bytes read so far.
   uint64_t read() const { return read_; }
+  // The error number of a read that failed (and so ended the input), or 0.
+  int error() const { return error_; }
 
  private:
   bool LineInBlock(std::string_view* line);
@@ -42,6 +44,7 @@ class FileLineReader {
   std::size_t size_ = 0;
   std::size_t pos_ = 0;
   uint64_t read_ = 0;
+  int error_ = 0;
   std::string assembled_;  // a line that does not lie whole in the block
 };
 
