@@ -12,8 +12,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   obc::codesets::MemoryByteSource source(obc::le::ByteView(data, size));
   if (const auto records = obc::codesets::ReadCodeSetRecords(source)) {
-    for (const auto& r : *records) {
-      (void)obc::codesets::LoadCodeSetFrom(source, r.id);
+    // Each lookup reads the whole index, as a caller's one lookup does: a
+    // damaged index of tens of thousands of entries looked up entry by
+    // entry would take the harness quadratic time. A real file holds some
+    // seventy code sets; the first 256 entries are looked up.
+    constexpr std::size_t kLookups = 256;
+    for (std::size_t i = 0; i < records->size() && i < kLookups; ++i) {
+      (void)obc::codesets::LoadCodeSetFrom(source, (*records)[i].id);
     }
   }
   for (int32_t id : {0, 128, 1252, 932, 65001, 1200}) {
