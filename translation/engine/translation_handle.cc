@@ -412,6 +412,14 @@ void PrepareTable(TranslationHandle* handle, PreparedTable* table, uint32_t opti
   std::vector<uint32_t>().swap(table->candidate_index.candidates);
   table->fixed_outputs.assign(table->rule_count(), {});
   std::string text, cells;
+  // The pieces formed in `text` and `cells` join the pool as `out`.
+  auto pool = [&](PreparedTable::FixedOutput* out) {
+    out->offset = static_cast<uint32_t>(table->fixed_pool.size());
+    out->text_length = static_cast<uint16_t>(text.size());
+    out->cell_length = static_cast<uint16_t>(cells.size());
+    table->fixed_pool += text;
+    table->fixed_pool += cells;
+  };
   for (std::size_t i = 0; i < table->rule_count(); ++i) {
     const format::Rule& rule = i < table->context_rules.size()
                                    ? table->context_rules[i]
@@ -420,12 +428,7 @@ void PrepareTable(TranslationHandle* handle, PreparedTable* table, uint32_t opti
     text.clear();
     cells.clear();
     AppendRuleOutput(*table, rule, {}, &text, &cells);
-    PreparedTable::FixedOutput& out = table->fixed_outputs[i];
-    out.offset = static_cast<uint32_t>(table->fixed_pool.size());
-    out.text_length = static_cast<uint16_t>(text.size());
-    out.cell_length = static_cast<uint16_t>(cells.size());
-    table->fixed_pool += text;
-    table->fixed_pool += cells;
+    pool(&table->fixed_outputs[i]);
   }
   const std::array<int32_t, 256> sure = FindSureRules(*table);
   for (std::size_t c = 0; c < sure.size(); ++c) {
@@ -435,12 +438,7 @@ void PrepareTable(TranslationHandle* handle, PreparedTable* table, uint32_t opti
       text.clear();
       cells.clear();
       if (AppendDefaultPieces(*table, std::string_view(&byte, 1), &text, &cells) == 1) {
-        PreparedTable::FixedOutput& out = table->default_steps[c];
-        out.offset = static_cast<uint32_t>(table->fixed_pool.size());
-        out.text_length = static_cast<uint16_t>(text.size());
-        out.cell_length = static_cast<uint16_t>(cells.size());
-        table->fixed_pool += text;
-        table->fixed_pool += cells;
+        pool(&table->default_steps[c]);
         table->has_default_steps = true;
       }
       continue;
