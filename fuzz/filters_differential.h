@@ -33,6 +33,14 @@ inline obc::TranslationHandle* LoadWithList(const std::string& bytes) {
   return handle;
 }
 
+// Takes the context filters away from every table of `handle`, which owns
+// its tables: then every rule is tried.
+inline void DropContextFilters(obc::TranslationHandle* handle) {
+  for (const auto& table : handle->tables) {
+    const_cast<obc::PreparedTable*>(table.get())->context_filters = obc::ContextFilters{};
+  }
+}
+
 // Translates the fixed lines with `handle` and with a second handle of the
 // same bytes without context filters, in both line calls; aborts where
 // they differ.
@@ -40,12 +48,12 @@ inline void TranslateWithAndWithoutFilters(obc::TranslationHandle* handle,
                                            const std::string& bytes) {
   obc::TranslationHandle* tried = LoadWithList(bytes);
   Require(tried != nullptr, "the same table loads once and not twice");
-  // The handle owns its tables; without filters every rule is tried.
-  for (const auto& table : tried->tables) {
-    const_cast<obc::PreparedTable*>(table.get())->context_filters = obc::ContextFilters{};
-  }
-  static const char* const kLines[] = {"the quick brown fox and 123 xky =k qq\n", "", "\n",
-                                       "\f  \n\fab", "\xC3\xA9\xE2\x82\xAC\x1b\x41 e",
+  DropContextFilters(tried);
+  static const char* const kLines[] = {"the quick brown fox and 123 xky =k qq\n",
+                                       "",
+                                       "\n",
+                                       "\f  \n\fab",
+                                       "\xC3\xA9\xE2\x82\xAC\x1b\x41 e",
                                        "(\"Don't\" -- she said -- 'in the end'.)"};
   obc::CellFormat unicode;
   unicode.kind = obc::CellFormat::Kind::kUnicodeBraille;

@@ -6,16 +6,11 @@
 // context filters, where every rule is tried: the outputs, the options word
 // and the tables' option bits must be the same.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
-#include "engine/cell_output_format.h"
-#include "engine/line_conversion.h"
-#include "engine/prepared_table.h"
+#include "filters_differential.h"
 #include "frame/library_state.h"
 #include "platform/capturing_message_host.h"
-#include "engine/translation_handle.h"
 
 namespace {
 
@@ -36,19 +31,9 @@ obc::TranslationHandle* Table(int which, bool tried) {
   obc::TranslationHandle*& h = handles[tried ? 1 : 0][which];
   if (h == nullptr) {
     h = Load(which);
-    if (tried) {
-      for (const auto& table : h->tables) {
-        const_cast<obc::PreparedTable*>(table.get())->context_filters = obc::ContextFilters{};
-      }
-    }
+    if (tried) fuzzing::DropContextFilters(h);
   }
   return h;
-}
-
-void Require(bool condition, const char* what) {
-  if (condition) return;
-  std::fprintf(stderr, "suite_tables_fuzzer: %s\n", what);
-  std::abort();
 }
 
 }  // namespace
@@ -71,12 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   obc::State().options_word = options;
   obc::TranslationHandle* tried = Table(which, true);
   obc::ConvertLineUtf8(tried, line, true, true, format, false, (mode & 2) != 0, &same);
-  Require(out.text == same.text && out.cells == same.cells,
-          "the context filters change a translation");
-  Require(obc::State().options_word == after, "the context filters change the options word");
+  fuzzing::Require(out.text == same.text && out.cells == same.cells,
+                   "the context filters change a translation");
+  fuzzing::Require(obc::State().options_word == after,
+                   "the context filters change the options word");
   for (std::size_t i = 0; i < handle->state.tables.size(); ++i) {
-    Require(handle->state.tables[i].option_bits == tried->state.tables[i].option_bits,
-            "the context filters change a table's option bits");
+    fuzzing::Require(handle->state.tables[i].option_bits == tried->state.tables[i].option_bits,
+                     "the context filters change a table's option bits");
   }
   return 0;
 }

@@ -81,8 +81,7 @@ bool ColumnMatcher::AnchorHolds(uint8_t code, std::size_t pos) const {
     default:
       break;
   }
-  if (code >= format::kAnchorFirstEmptyLine &&
-      code < format::kAnchorFirstEmptyLine + format::kEmptyLineAnchorCount) {
+  if (format::IsEmptyLineAnchor(code)) {
     const uint32_t k = code - format::kAnchorFirstEmptyLine;
     return line_flag_ && pos == 0 && lead_.empty_lines >= k + 1;
   }
@@ -147,12 +146,7 @@ bool ColumnMatcher::MatchAlternative(const PreparedTable& t, std::string_view s,
                               bool forward, std::size_t* length) const {
   if (IsAnchor(s)) {
     const auto code = static_cast<uint8_t>(s[1]);
-    const bool allowed =
-        forward ? (code == format::kAnchorEndOfParagraph || code == format::kAnchorEndOfText)
-                : (code == format::kAnchorStartOfParagraph ||
-                   (code >= format::kAnchorFirstEmptyLine &&
-                    code < format::kAnchorFirstEmptyLine + format::kEmptyLineAnchorCount));
-    if (!allowed || !AnchorHolds(code, pos)) return false;
+    if (!format::AnchorMatchesInList(code, forward) || !AnchorHolds(code, pos)) return false;
     *length = AnchorLength(pos, input_.size(), forward);
     return true;
   }

@@ -217,9 +217,7 @@ class FilterBuilder {
       Add('\n');
       return true;
     }
-    if (!forward_ && (code == format::kAnchorStartOfParagraph ||
-                      (code >= format::kAnchorFirstEmptyLine &&
-                       code < format::kAnchorFirstEmptyLine + format::kEmptyLineAnchorCount))) {
+    if (!forward_ && (code == format::kAnchorStartOfParagraph || format::IsEmptyLineAnchor(code))) {
       filter_.edge = true;
       return true;
     }
@@ -272,12 +270,7 @@ class FilterBuilder {
       if (s.empty()) return false;
       if (format::IsAnchorString(s)) {
         const auto code = static_cast<uint8_t>(s[1]);
-        const bool allowed =
-            forward_ ? (code == format::kAnchorEndOfParagraph || code == format::kAnchorEndOfText)
-                     : (code == format::kAnchorStartOfParagraph ||
-                        (code >= format::kAnchorFirstEmptyLine &&
-                         code < format::kAnchorFirstEmptyLine + format::kEmptyLineAnchorCount));
-        if (allowed && !AddAnchor(code)) return false;
+        if (format::AnchorMatchesInList(code, forward_) && !AddAnchor(code)) return false;
         continue;
       }
       Add(static_cast<uint8_t>(forward_ ? s.front() : s.back()));

@@ -226,19 +226,11 @@ bool Engine::SelectMatchRule(std::size_t table) {
   auto try_one = [&](uint32_t i) {
     const PreparedTable::MatchCandidate& c = candidates[i];
     const Rule& rule = t.match_rules[i];
-    if (c.literal_only) {
-      // No contexts and one literal string: every column order comes to
-      // this one comparison.
-      const std::string_view s = t.single_literal[i];
-      if (s.empty() ||
-          (!(c.prefix_is_whole && prefixes_apply) && !matcher_.SingleLiteralMatches(t, s))) {
-        return false;
-      }
-      state_.ClearCaptureFlags();
-      Fire(table, rule, context_count + i, s.size());
-      return true;
-    }
-    if (filters_apply) {
+    // No contexts and one literal string (every column order comes to this
+    // one comparison), or contexts that the filters decide: the literal
+    // decides the rule.
+    bool literal_decides = c.literal_only;
+    if (!literal_decides && filters_apply) {
       const uint16_t left = filters.left[i];
       if (left != 0 && !LeftAllows(filters.filters[left], before)) return false;
       const uint16_t right = filters.right[i];
@@ -250,25 +242,22 @@ bool Engine::SelectMatchRule(std::size_t table) {
         if (!f.Allows(after) || (f.has_run && !f.RunAllows(input_, at, true))) return false;
       }
       const uint8_t how = filters.decided[i];
-      const bool decided =
-          how != 0 && ((how & ContextFilters::kLeftByByte) == 0 ||
-                       (before >= 0 && filters.filters[left].exact.Has(static_cast<uint8_t>(before)))) &&
-          ((how & ContextFilters::kRightByByte) == 0 ||
-           (after >= 0 && filters.filters[right].exact.Has(static_cast<uint8_t>(after))));
-      if (decided) {
-        // The filters decided the contexts: the literal decides the rule.
-        // (Written out like the literal-only case above: as a shared lambda
-        // the compiler did not inline it, at 2 % of the contracted table's
-        // instructions.)
-        const std::string_view s = t.single_literal[i];
-        if (s.empty() ||
-            (!(c.prefix_is_whole && prefixes_apply) && !matcher_.SingleLiteralMatches(t, s))) {
-          return false;
-        }
-        state_.ClearCaptureFlags();
-        Fire(table, rule, context_count + i, s.size());
-        return true;
+      auto decided_by = [&](uint8_t side, uint16_t filter, int byte) {
+        return (how & side) == 0 ||
+               (byte >= 0 && filters.filters[filter].exact.Has(static_cast<uint8_t>(byte)));
+      };
+      literal_decides = how != 0 && decided_by(ContextFilters::kLeftByByte, left, before) &&
+                        decided_by(ContextFilters::kRightByByte, right, after);
+    }
+    if (literal_decides) {
+      const std::string_view s = t.single_literal[i];
+      if (s.empty() ||
+          (!(c.prefix_is_whole && prefixes_apply) && !matcher_.SingleLiteralMatches(t, s))) {
+        return false;
       }
+      state_.ClearCaptureFlags();
+      Fire(table, rule, context_count + i, s.size());
+      return true;
     }
     state_.ClearCaptureFlags();
     std::size_t matched = 0;

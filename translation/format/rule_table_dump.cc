@@ -37,7 +37,7 @@ std::string AnchorName(unsigned char code) {
     default:
       break;
   }
-  if (code >= kAnchorFirstEmptyLine && code < kAnchorFirstEmptyLine + kEmptyLineAnchorCount) {
+  if (IsEmptyLineAnchor(code)) {
     return "EMPTYLINE" + Num(code - kAnchorFirstEmptyLine);
   }
   return "ANCHOR(" + Num(code) + ")";

@@ -322,6 +322,19 @@ constexpr bool IsAnchorString(std::string_view s) {
          static_cast<unsigned char>(s[1]) < kAnchorLimit;
 }
 
+// Whether an anchor code is one of the empty-line anchors.
+constexpr bool IsEmptyLineAnchor(unsigned char code) {
+  return code >= kAnchorFirstEmptyLine && code < kAnchorFirstEmptyLine + kEmptyLineAnchorCount;
+}
+
+// Whether an anchor can match as an alternative of a list rule read
+// forwards (the end of a paragraph or of the text) or backwards (the start
+// of a paragraph or an empty line); any other never matches there.
+constexpr bool AnchorMatchesInList(unsigned char code, bool forward) {
+  return forward ? code == kAnchorEndOfParagraph || code == kAnchorEndOfText
+                 : code == kAnchorStartOfParagraph || IsEmptyLineAnchor(code);
+}
+
 // Cells and the dot-7 escapes inside cell sequences.
 inline constexpr unsigned char kCellEscape = 0x40;
 inline constexpr unsigned char kCellNewLine = 0x41;
